@@ -1,0 +1,121 @@
+// Quorvel info calculator core: unit figures to damage and coefficient texts, and the unit list
+// file. Links no window code.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+// The figures of one unit type and its opponent. Every function below that takes a TUnitFigures
+// requires each field to lie in the range noted beside it; the main window's spin boxes enforce
+// these ranges.
+struct TUnitFigures {
+    std::int32_t DamageMin = 1;         // 1..100
+    std::int32_t DamageMax = 1;         // 1..100
+    std::int32_t AttackSkill = 1;       // 1..100
+    std::int32_t DefenseSkill = 1;      // 1..100
+    std::int32_t HitPoints = 1;         // 1..500
+    std::int32_t Quantity = 1;          // 1..9999
+    std::int32_t EnemyDefenseSkill = 1; // 1..100
+};
+
+// A value of the x87 80-bit extended format: a 64-bit significand with an explicit integer bit,
+// a 15-bit exponent biased by 16383 and a sign. Every operation below rounds its exact result
+// once to a 64-bit significand, to nearest with ties to even. Each one requires its operands to
+// be zero or normalised (integer bit set) and its exact result to lie inside the format's
+// normal range; every value the calculation meets does.
+struct TExtended {
+    std::uint64_t Significand = 0;
+    std::uint16_t SignExponent = 0; // sign in bit 15, biased exponent in bits 0..14
+};
+
+constexpr TExtended ExtendedFromUInt(std::uint64_t value) {
+    if (value == 0)
+        return {};
+    const int shift = std::countl_zero(value);
+    return {value << shift, static_cast<std::uint16_t>(16383 + 63 - shift)};
+}
+
+constexpr TExtended ExtendedFromInt(std::int64_t value) {
+    TExtended magnitude = ExtendedFromUInt(value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                                     : static_cast<std::uint64_t>(value));
+    if (value < 0)
+        magnitude.SignExponent |= 0x8000;
+    return magnitude;
+}
+
+// Exact: every finite double is an 80-bit value. Requires a finite value.
+TExtended ExtendedFromDouble(double value);
+// 10^exponent, exact for 0 <= exponent <= 27, rounded otherwise.
+TExtended ExtendedPowerOfTen(int exponent);
+// e with 2^e <= |x| < 2^(e+1). Requires x != 0.
+int BinaryExponent(TExtended x);
+
+TExtended operator+(TExtended a, TExtended b);
+TExtended operator*(TExtended a, TExtended b);
+// Requires b != 0.
+TExtended operator/(TExtended a, TExtended b);
+
+// Toward zero. Requires |x| < 2^63.
+std::int64_t Trunc(TExtended x);
+// To nearest, ties to even. Requires 0 <= x < 2^64 - 1/2.
+std::uint64_t RoundToUInt(TExtended x);
+// To nearest, ties to even.
+double ToDouble(TExtended x);
+
+struct TCalcResult {
+    std::int32_t DamageLow = 1;
+    std::int32_t DamageHigh = 1;
+    std::string TotalDamageText;
+    double Coefficient = 1;
+    std::string CoefficientText;
+};
+
+struct TDamageRange {
+    std::int32_t DamageLow = 1;
+    std::int32_t DamageHigh = 1;
+};
+
+// The whole calculation, as the main window shows it.
+TCalcResult Calculate(const TUnitFigures &figures, char decimalSeparator);
+
+// 1 + 0.06 * term. Requires -100 <= term <= 100.
+TExtended SkillFactor(std::int32_t term);
+
+// Damage of the stack for one damage value, truncated, before the lower limit of 1.
+// Requires 1 <= damage <= 100.
+std::int32_t StackDamage(const TUnitFigures &figures, std::int32_t damage);
+
+TDamageRange CalcTotalDamage(const TUnitFigures &figures);
+
+// Turns one unit needs to kill an identical unit. Quantity and EnemyDefenseSkill do not enter.
+double CalcCoefficient(const TUnitFigures &figures);
+
+// General number format with 15 significant digits. Requires a finite value; the powers of ten
+// used are exact for decimal exponents from -9 to 18 and rounded beyond.
+std::string FormatCoefficient(double value, char decimalSeparator);
+
+// The unit list: one line per saved unit, "name column" + coefficient + CR LF, in a file that
+// must already exist.
+inline constexpr const char *UnitListFileName = "units.qvl";
+inline constexpr std::size_t NameColumnWidth = 21;
+
+// A failed file step: the Windows-numbered error code and its message.
+class EInOutError : public std::runtime_error {
+public:
+    explicit EInOutError(std::int32_t code);
+    std::int32_t ErrorCode;
+};
+
+// The message for an error code: the known codes' texts, else "I/O error <code>".
+std::string InOutErrorMessage(std::int32_t code);
+
+// The name padded with spaces to NameColumnWidth bytes (a longer name is kept whole), then the
+// coefficient text. Control bytes below 0x20 in the name become spaces, so that a name can
+// neither split its line nor plant an end-of-file mark.
+std::string FormatUnitLine(const std::string &name, const std::string &coefficientText);
+
+// Appends line + CR LF to the existing file, under an exclusive lock, synced to disk before it
+// returns. Throws EInOutError on the first failing step; the file is then left as it was.
+void AppendUnitLine(const std::string &fileName, const std::string &line);

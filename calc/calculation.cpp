@@ -1,0 +1,117 @@
+#include "calc.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// 0.06 rounded to the 64-bit significand, taken bit for bit rather than parsed from decimal.
+constexpr TExtended SkillStep{0xF5C28F5C28F5C28F, 0x3FFA};
+constexpr TExtended One = ExtendedFromInt(1);
+constexpr TExtended Two = ExtendedFromInt(2);
+constexpr TExtended Ten = ExtendedFromInt(10);
+constexpr std::uint64_t TenPow18 = 1'000'000'000'000'000'000;
+
+constexpr int ScaledDigits = 18;
+constexpr int SignificantDigits = 15;
+
+std::string DecimalText(std::uint64_t value) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+} // namespace
+
+TExtended SkillFactor(std::int32_t term) {
+    const TExtended p = ExtendedFromInt(term) * SkillStep;
+    return p + One;
+}
+
+std::int32_t StackDamage(const TUnitFigures &figures, std::int32_t damage) {
+    const std::int32_t term = figures.AttackSkill - figures.EnemyDefenseSkill;
+    const TExtended f = SkillFactor(term);
+    const TExtended a = f * ExtendedFromInt(damage);
+    const TExtended b = a * ExtendedFromInt(figures.Quantity);
+    return static_cast<std::int32_t>(Trunc(b));
+}
+
+TDamageRange CalcTotalDamage(const TUnitFigures &figures) {
+    return {std::max(StackDamage(figures, figures.DamageMin), 1),
+            std::max(StackDamage(figures, figures.DamageMax), 1)};
+}
+
+double CalcCoefficient(const TUnitFigures &figures) {
+    const TExtended mean = ExtendedFromInt(figures.DamageMin + figures.DamageMax) / Two;
+    const std::int64_t hit = Trunc(mean * SkillFactor(figures.AttackSkill));
+    const std::int64_t life =
+        Trunc(ExtendedFromInt(figures.HitPoints) * SkillFactor(figures.DefenseSkill));
+    return ToDouble(ExtendedFromInt(life) / ExtendedFromInt(hit));
+}
+
+std::string FormatCoefficient(double value, char decimalSeparator) {
+    if (value == 0)
+        return "0";
+    if (std::signbit(value))
+        return std::string(1, '-').append(FormatCoefficient(-value, decimalSeparator));
+
+    const TExtended magnitude = ExtendedFromDouble(value);
+    // Arithmetic right shift floors, as the estimate of the decimal exponent wants.
+    int exponent = ((BinaryExponent(magnitude) * 19728) >> 16) + 1;
+    std::uint64_t scaled = RoundToUInt(magnitude * ExtendedPowerOfTen(ScaledDigits - exponent));
+    if (scaled >= TenPow18) {
+        scaled = RoundToUInt(ExtendedFromUInt(scaled) / Ten);
+        ++exponent;
+    }
+
+    std::string digits = DecimalText(scaled);
+    digits.insert(0, std::max<int>(0, ScaledDigits - static_cast<int>(digits.size())), '0');
+    const bool roundUp = digits[SignificantDigits] >= '5';
+    digits.resize(SignificantDigits);
+    if (roundUp) {
+        auto last = digits.rbegin();
+        while (last != digits.rend() && *last == '9')
+            *last++ = '0';
+        if (last == digits.rend()) {
+            digits.assign(1, '1');
+            ++exponent;
+        } else {
+            ++*last;
+        }
+    }
+    digits.erase(digits.find_last_not_of('0') + 1);
+    if (digits.empty())
+        return "0";
+
+    const auto count = static_cast<int>(digits.size());
+    std::string text;
+    if (exponent > SignificantDigits || exponent < -3) {
+        text = digits.substr(0, 1);
+        if (count > 1)
+            text += decimalSeparator + digits.substr(1);
+        const int power = exponent - 1;
+        text += power < 0 ? "E-" : "E";
+        text += DecimalText(static_cast<std::uint64_t>(std::abs(power)));
+    } else if (exponent >= 1) {
+        if (count <= exponent)
+            text = digits + std::string(exponent - count, '0');
+        else
+            text = digits.substr(0, exponent) + decimalSeparator + digits.substr(exponent);
+    } else {
+        text = std::string("0") + decimalSeparator + std::string(-exponent, '0') + digits;
+    }
+    return text;
+}
+
+TCalcResult Calculate(const TUnitFigures &figures, char decimalSeparator) {
+    TCalcResult result;
+    const TDamageRange damage = CalcTotalDamage(figures);
+    result.DamageLow = damage.DamageLow;
+    result.DamageHigh = damage.DamageHigh;
+    result.TotalDamageText = DecimalText(static_cast<std::uint64_t>(result.DamageLow)) + "-" +
+                             DecimalText(static_cast<std::uint64_t>(result.DamageHigh));
+    result.Coefficient = CalcCoefficient(figures);
+    result.CoefficientText = FormatCoefficient(result.Coefficient, decimalSeparator);
+    return result;
+}

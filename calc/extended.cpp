@@ -1,0 +1,133 @@
+// The 80-bit arithmetic, done by MPFR at 64 bits of precision directly on the TExtended's own
+// significand: an MPFR number of one 64-bit limb has exactly the x87 significand layout.
+#include "calc.h"
+
+#define MPFR_USE_INTMAX_T
+#include <mpfr.h>
+
+static_assert(GMP_NUMB_BITS == 64, "one MPFR limb must hold the 64-bit significand");
+
+namespace {
+
+constexpr mpfr_prec_t Precision = 64;
+constexpr int ExponentBias = 16383;
+constexpr std::uint16_t SignBit = 0x8000;
+
+// An MPFR view of one TExtended value; Result() packs the view back.
+class TView {
+public:
+    TView() { mpfr_custom_init_set(Value, MPFR_ZERO_KIND, 0, Precision, &Limb); }
+
+    explicit TView(TExtended x) : Limb(x.Significand) {
+        const int sign = (x.SignExponent & SignBit) ? -1 : 1;
+        if (x.Significand == 0) {
+            mpfr_custom_init_set(Value, sign * MPFR_ZERO_KIND, 0, Precision, &Limb);
+        } else {
+            // MPFR's significand lies in [1/2, 1), the x87 one in [1, 2).
+            const mpfr_exp_t exponent = (x.SignExponent & 0x7FFF) - ExponentBias + 1;
+            mpfr_custom_init_set(Value, sign * MPFR_REGULAR_KIND, exponent, Precision, &Limb);
+        }
+    }
+
+    TView(const TView &) = delete;
+    TView &operator=(const TView &) = delete;
+
+    mpfr_ptr operator*() { return Value; }
+
+    TExtended Result() const {
+        const std::uint16_t sign = mpfr_signbit(Value) ? SignBit : 0;
+        if (mpfr_zero_p(Value))
+            return {0, sign};
+        const auto exponent = static_cast<std::uint16_t>(mpfr_get_exp(Value) + ExponentBias - 1);
+        return {Limb, static_cast<std::uint16_t>(sign | exponent)};
+    }
+
+private:
+    mp_limb_t Limb = 0;
+    mpfr_t Value;
+};
+
+template <typename Operation> TExtended Apply(TExtended a, TExtended b, Operation operation) {
+    TView x(a), y(b), result;
+    operation(*result, *x, *y, MPFR_RNDN);
+    return result.Result();
+}
+
+} // namespace
+
+TExtended ExtendedFromDouble(double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto sign = static_cast<std::uint16_t>((bits >> 48) & SignBit);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t fraction = bits & ((1ull << 52) - 1);
+    if (biased == 0 && fraction == 0)
+        return {0, sign};
+    int exponent = biased - 1023;
+    if (biased == 0) {
+        // Subnormal: normal in the wider exponent range of the 80-bit format.
+        const int shift = std::countl_zero(fraction) - 11;
+        fraction <<= shift;
+        exponent = -1022 - shift;
+    } else {
+        fraction |= 1ull << 52;
+    }
+    return {fraction << 11, static_cast<std::uint16_t>(sign | (exponent + ExponentBias))};
+}
+
+TExtended ExtendedPowerOfTen(int exponent) {
+    // 10^n = 5^n * 2^n, and 5^n fits 64 bits up to n = 27.
+    if (exponent >= 0 && exponent <= 27) {
+        std::uint64_t five = 1;
+        for (int i = 0; i < exponent; ++i)
+            five *= 5;
+        TExtended power = ExtendedFromUInt(five);
+        power.SignExponent += static_cast<std::uint16_t>(exponent);
+        return power;
+    }
+    TView ten, result;
+    mpfr_set_ui(*ten, 10, MPFR_RNDN);
+    mpfr_pow_si(*result, *ten, exponent, MPFR_RNDN);
+    return result.Result();
+}
+
+int BinaryExponent(TExtended x) {
+    return (x.SignExponent & 0x7FFF) - ExponentBias;
+}
+
+TExtended operator+(TExtended a, TExtended b) {
+    return Apply(a, b, mpfr_add);
+}
+TExtended operator*(TExtended a, TExtended b) {
+    return Apply(a, b, mpfr_mul);
+}
+TExtended operator/(TExtended a, TExtended b) {
+    return Apply(a, b, mpfr_div);
+}
+
+// Trunc and RoundToUInt work on the bits directly: they are exact, and the hot path of the
+// calculation calls them.
+std::int64_t Trunc(TExtended x) {
+    const int exponent = BinaryExponent(x);
+    if (x.Significand == 0 || exponent < 0)
+        return 0;
+    const auto magnitude = static_cast<std::int64_t>(x.Significand >> (63 - exponent));
+    return (x.SignExponent & SignBit) ? -magnitude : magnitude;
+}
+
+std::uint64_t RoundToUInt(TExtended x) {
+    const int exponent = BinaryExponent(x);
+    if (x.Significand == 0 || exponent < -1)
+        return 0;
+    if (exponent >= 63)
+        return x.Significand;
+    const int shift = 63 - exponent; // 1..64
+    const std::uint64_t integer = shift == 64 ? 0 : x.Significand >> shift;
+    const std::uint64_t rest = shift == 64 ? x.Significand : x.Significand & ((1ull << shift) - 1);
+    const std::uint64_t half = 1ull << (shift - 1);
+    return integer + (rest > half || (rest == half && (integer & 1)) ? 1 : 0);
+}
+
+double ToDouble(TExtended x) {
+    TView view(x);
+    return mpfr_get_d(*view, MPFR_RNDN);
+}

@@ -1,0 +1,87 @@
+// Calculate against the same steps on the x87 hardware type, and one append to a real file.
+#include "calc.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+TUnitFigures Figures(std::int64_t i) {
+    const auto n = static_cast<std::int32_t>(i);
+    return {1 + n % 100, 1 + n % 97, 1 + n % 89, 1 + n % 83, 1 + n % 500, 1 + n % 9999, 1 + n % 79};
+}
+
+void BM_Calculate(benchmark::State &state) {
+    std::int64_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Calculate(Figures(i++), '.'));
+}
+BENCHMARK(BM_Calculate);
+
+void BM_CalculateDamageOnly(benchmark::State &state) {
+    std::int64_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalcTotalDamage(Figures(i++)));
+}
+BENCHMARK(BM_CalculateDamageOnly);
+
+#if defined(__x86_64__) || defined(__i386__)
+long double Step() {
+    const unsigned char bytes[10] = {0x8F, 0xC2, 0xF5, 0x28, 0x5C, 0x8F, 0xC2, 0xF5, 0xFA, 0x3F};
+    long double step = 0;
+    std::memcpy(&step, bytes, sizeof bytes);
+    return step;
+}
+
+// The same arithmetic steps as Calculate, on long double, with snprintf standing in for the
+// 15-digit formatting.
+void BM_HardwareSteps(benchmark::State &state) {
+    const long double step = Step();
+    std::int64_t i = 0;
+    for (auto _ : state) {
+        const TUnitFigures f = Figures(i++);
+        auto factor = [&](int term) { return term * step + 1; };
+        const long double low =
+            factor(f.AttackSkill - f.EnemyDefenseSkill) * f.DamageMin * f.Quantity;
+        const long double high =
+            factor(f.AttackSkill - f.EnemyDefenseSkill) * f.DamageMax * f.Quantity;
+        const auto hit =
+            static_cast<int>((f.DamageMin + f.DamageMax) / 2.0L * factor(f.AttackSkill));
+        const auto life = static_cast<int>(f.HitPoints * factor(f.DefenseSkill));
+        char text[40];
+        std::snprintf(text, sizeof text, "%d-%d %.15g", static_cast<int>(low),
+                      static_cast<int>(high),
+                      static_cast<double>(static_cast<long double>(life) / hit));
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_HardwareSteps);
+#endif
+
+void BM_AppendUnitLine(benchmark::State &state) {
+    char folder[] = "/tmp/quorvel-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string file = std::string(folder) + "/units.qvl";
+    std::FILE *created = std::fopen(file.c_str(), "wb");
+    std::fclose(created);
+    const std::string line = FormatUnitLine("Unit", "4.33333333333333");
+    for (auto _ : state)
+        AppendUnitLine(file, line);
+    state.counters["bytes"] = static_cast<double>(line.size() + 2) * state.iterations();
+    std::remove(file.c_str());
+    rmdir(folder);
+}
+BENCHMARK(BM_AppendUnitLine)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

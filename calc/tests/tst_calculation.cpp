@@ -1,0 +1,126 @@
+#include "calc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+struct TCase {
+    TUnitFigures Figures;
+    const char *TotalDamage;
+    const char *Coefficient;
+};
+
+// Figures in the order DamageMin, DamageMax, AttackSkill, DefenseSkill, HitPoints, Quantity,
+// EnemyDefenseSkill.
+const TCase Cases[] = {
+    {{1, 1, 1, 1, 1, 1, 1}, "1-1", "1"},
+    {{1, 1, 1, 1, 1, 1, 20}, "1-1", "1"},                     // negative factor
+    {{1, 1, 1, 1, 1, 1, 17}, "1-1", "1"},                     // factor 0.04 truncates to 0
+    {{9, 9, 1, 1, 1, 25, 9}, "116-116", "0.111111111111111"}, // just below 117
+    {{1, 1, 1, 1, 1, 100, 14}, "22-22", "1"},                 // double precision gives 21
+    {{2, 3, 5, 5, 10, 20, 3}, "44-67", "4.33333333333333"},
+    {{3, 1, 1, 1, 1, 1, 1}, "3-1", "0.5"}, // bounds are not swapped
+    {{2, 4, 10, 5, 25, 1, 1}, "3-6", "8"},
+    {{100, 100, 100, 1, 1, 1, 1}, "694-694", "0.00142857142857143"},
+    {{1, 1, 1, 100, 500, 1, 1}, "1-1", "3500"},
+    {{100, 100, 100, 100, 500, 9999, 1}, "6939306-6939306", "5"},
+    {{1, 100, 100, 100, 500, 9999, 100}, "9999-999900", "9.91501416430595"},
+    {{5, 5, 2, 1, 1, 5, 8}, "15-15", "0.2"},
+    {{42, 43, 1, 2, 356, 1, 1}, "42-43", "8.84444444444445"},       // 16th digit 5 rounds up
+    {{44, 45, 100, 100, 472, 1, 1}, "305-312", "10.6237942122187"}, // 19-digit scaled value
+};
+
+std::string WithSeparator(std::string text, char separator) {
+    for (char &c : text)
+        if (c == '.')
+            c = separator;
+    return text;
+}
+
+class CalculateTable : public testing::TestWithParam<char> {};
+
+TEST_P(CalculateTable, GivesTheTextsToTheLastDigit) {
+    const char separator = GetParam();
+    for (const TCase &c : Cases) {
+        const TCalcResult result = Calculate(c.Figures, separator);
+        EXPECT_EQ(result.TotalDamageText, c.TotalDamage) << "coefficient " << c.Coefficient;
+        EXPECT_EQ(result.CoefficientText, WithSeparator(c.Coefficient, separator))
+            << "damage " << c.TotalDamage;
+        EXPECT_EQ(result.TotalDamageText,
+                  std::to_string(result.DamageLow) + "-" + std::to_string(result.DamageHigh));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, CalculateTable, testing::Values('.', ','));
+
+TEST(Calculate, CoefficientIgnoresQuantityAndEnemyDefense) {
+    TUnitFigures figures{2, 3, 5, 5, 10, 1, 1};
+    const std::string expected = Calculate(figures, '.').CoefficientText;
+    for (const auto &[quantity, enemy] : {std::pair{9999, 1}, {1, 100}, {500, 50}}) {
+        figures.Quantity = quantity;
+        figures.EnemyDefenseSkill = enemy;
+        EXPECT_EQ(Calculate(figures, '.').CoefficientText, expected);
+    }
+}
+
+TEST(SkillFactor, IsTheExtendedSumBitForBit) {
+    // 1 + 0.06 * 5: 0.06 is stored 1.2e-21 low, and the product rounds once more.
+    const TExtended f = SkillFactor(5);
+    EXPECT_EQ(f.SignExponent, 0x3FFF);
+    EXPECT_EQ(f.Significand, 0xA666666666666666u);
+    const TExtended zero = SkillFactor(0);
+    EXPECT_EQ(zero.SignExponent, 0x3FFF);
+    EXPECT_EQ(zero.Significand, 0x8000000000000000u);
+    EXPECT_LT(ToDouble(SkillFactor(-20)), 0); // the factor turns negative
+}
+
+struct TFormatCase {
+    double Value;
+    const char *Text;
+};
+
+TEST(FormatCoefficient, GeneralFormat) {
+    const TFormatCase cases[] = {
+        {0, "0"},
+        {1, "1"},
+        {-2.5, "-2.5"},
+        {0.00001, "1E-5"},
+        {0.0001, "0.0001"},
+        {123456789012345678.0, "1.23456789012346E17"},
+        {1e14, "100000000000000"},
+        {1e15, "1E15"},
+        {1e16, "1E16"},
+        {999999999999999.9, "1E15"}, // carry out of the first digit
+        {0.1, "0.1"},
+        {1.0 / 3, "0.333333333333333"},
+        {2.0 / 3, "0.666666666666667"},
+        {1e300, "1E300"},
+        {5e-324, "4.94065645841247E-324"},
+    };
+    for (const TFormatCase &c : cases)
+        EXPECT_EQ(FormatCoefficient(c.Value, '.'), c.Text) << c.Value;
+    EXPECT_EQ(FormatCoefficient(0.00001234, ','), "1,234E-5");
+}
+
+TEST(Extended, IntegersEnterExactly) {
+    for (const std::int64_t value : {std::int64_t{1}, std::int64_t{-99}, std::int64_t{9999},
+                                     std::int64_t{1} << 62, -(std::int64_t{1} << 62) - 7}) {
+        EXPECT_EQ(Trunc(ExtendedFromInt(value)), value);
+    }
+    EXPECT_EQ(RoundToUInt(ExtendedFromUInt(18446744073709551615u / 2 * 2)), 18446744073709551614u);
+}
+
+TEST(Extended, RoundsTiesToEven) {
+    const TExtended half = ExtendedFromInt(1) / ExtendedFromInt(2);
+    EXPECT_EQ(RoundToUInt(half), 0u);
+    EXPECT_EQ(RoundToUInt(ExtendedFromInt(3) / ExtendedFromInt(2)), 2u);
+    EXPECT_EQ(RoundToUInt(ExtendedFromInt(5) / ExtendedFromInt(2)), 2u);
+    // 2^64 - 1 has 64 significant bits; adding one half is a tie at the last place.
+    const TExtended big = ExtendedFromUInt(~std::uint64_t{0} - 1);
+    EXPECT_EQ((big + ExtendedFromInt(1)).Significand, ~std::uint64_t{0});
+    EXPECT_EQ(Trunc(ExtendedFromInt(-7) / ExtendedFromInt(2)), -3);
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// Every figure the main window can pass, against the same steps on the x87 hardware type.
+#include "calc.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+#if defined(__x86_64__) || defined(__i386__)
+constexpr bool HaveX87 = LDBL_MANT_DIG == 64;
+#else
+constexpr bool HaveX87 = false;
+#endif
+
+long double SkillStep() {
+    const unsigned char bytes[10] = {0x8F, 0xC2, 0xF5, 0x28, 0x5C, 0x8F, 0xC2, 0xF5, 0xFA, 0x3F};
+    long double step = 0;
+    std::memcpy(&step, bytes, sizeof bytes);
+    return step;
+}
+
+long double HardwareSkillFactor(int term) {
+    const long double p = term * SkillStep();
+    return p + 1;
+}
+
+std::int32_t HardwareStackDamage(int term, int damage, int quantity) {
+    const long double a = HardwareSkillFactor(term) * damage;
+    const long double b = a * quantity;
+    return static_cast<std::int32_t>(b);
+}
+
+// The 15-digit general format for the fixed-point range, written independently of the core.
+std::string HardwareFormat(double value) {
+    int binary = 0;
+    std::frexp(value, &binary);
+    int exponent = static_cast<int>(std::floor((binary - 1) * 19728 / 65536.0)) + 1;
+    long double power = 1;
+    for (int i = 0; i < 18 - exponent; ++i)
+        power *= 10;
+    const long double scaled = static_cast<long double>(value) * power;
+    auto digits = static_cast<unsigned long long>(std::rint(scaled));
+    if (digits >= 1'000'000'000'000'000'000ull) {
+        const long double tenth = static_cast<long double>(digits) / 10;
+        digits = static_cast<unsigned long long>(std::rint(tenth));
+        ++exponent;
+    }
+    unsigned long long rounded = (digits + 500) / 1000;
+    if (rounded == 1'000'000'000'000'000ull) {
+        rounded /= 10;
+        ++exponent;
+    }
+    while (rounded % 10 == 0)
+        rounded /= 10;
+    std::string text = std::to_string(rounded);
+    const int count = static_cast<int>(text.size());
+    if (exponent <= 0)
+        return "0." + std::string(-exponent, '0') + text;
+    if (count <= exponent)
+        return text + std::string(exponent - count, '0');
+    return text.substr(0, exponent) + "." + text.substr(exponent);
+}
+
+unsigned Threads() {
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+TEST(Exhaustive, StackDamageMatchesTheHardware) {
+    if (!HaveX87)
+        GTEST_SKIP() << "no x87 extended long double on this machine to compare with";
+    std::atomic<int> nextTerm{-99};
+    std::atomic<long> mismatches{0};
+    std::mutex firstLock;
+    std::string first;
+    auto work = [&] {
+        for (int term = nextTerm++; term <= 99; term = nextTerm++) {
+            TUnitFigures figures;
+            figures.AttackSkill = term >= 0 ? term + 1 : 1;
+            figures.EnemyDefenseSkill = figures.AttackSkill - term;
+            for (int damage = 1; damage <= 100; ++damage) {
+                for (int quantity = 1; quantity <= 9999; ++quantity) {
+                    figures.Quantity = quantity;
+                    const std::int32_t ours = StackDamage(figures, damage);
+                    const std::int32_t theirs = HardwareStackDamage(term, damage, quantity);
+                    if (ours != theirs && mismatches++ == 0) {
+                        std::lock_guard guard(firstLock);
+                        first = "term " + std::to_string(term) + " damage " +
+                                std::to_string(damage) + " quantity " + std::to_string(quantity) +
+                                ": " + std::to_string(ours) + " != " + std::to_string(theirs);
+                    }
+                }
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < Threads(); ++i)
+        threads.emplace_back(work);
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(mismatches, 0) << "first: " << first;
+}
+
+TEST(Exhaustive, CoefficientMatchesTheHardwareForEveryReachablePair) {
+    if (!HaveX87)
+        GTEST_SKIP() << "no x87 extended long double on this machine to compare with";
+    // One set of figures for each value that hit and life can take.
+    struct THit {
+        int Sum, Attack;
+    };
+    struct TLife {
+        int HitPoints, Defense;
+    };
+    std::vector<THit> hits(701, THit{0, 0});
+    std::vector<TLife> lives(3501, TLife{0, 0});
+    for (int sum = 2; sum <= 200; ++sum)
+        for (int attack = 1; attack <= 100; ++attack) {
+            const long double mean = static_cast<long double>(sum) / 2;
+            const auto hit = static_cast<int>(mean * HardwareSkillFactor(attack));
+            hits.at(hit) = {sum, attack};
+        }
+    for (int hp = 1; hp <= 500; ++hp)
+        for (int defense = 1; defense <= 100; ++defense)
+            lives.at(static_cast<int>(hp * HardwareSkillFactor(defense))) = {hp, defense};
+
+    std::atomic<int> nextHit{1};
+    std::atomic<long> mismatches{0}, pairs{0};
+    std::mutex firstLock;
+    std::string first;
+    auto work = [&] {
+        for (int hit = nextHit++; hit <= 700; hit = nextHit++) {
+            if (hits[hit].Sum == 0)
+                continue;
+            for (int life = 1; life <= 3500; ++life) {
+                if (lives[life].HitPoints == 0)
+                    continue;
+                ++pairs;
+                TUnitFigures figures;
+                figures.DamageMin = (hits[hit].Sum + 1) / 2;
+                figures.DamageMax = hits[hit].Sum - figures.DamageMin;
+                figures.AttackSkill = hits[hit].Attack;
+                figures.HitPoints = lives[life].HitPoints;
+                figures.DefenseSkill = lives[life].Defense;
+                const TCalcResult ours = Calculate(figures, '.');
+                const long double quotient = static_cast<long double>(life) / hit;
+                const auto coefficient = static_cast<double>(quotient);
+                const std::string theirs = HardwareFormat(coefficient);
+                if ((ours.CoefficientText != theirs || ours.Coefficient != coefficient) &&
+                    mismatches++ == 0) {
+                    std::lock_guard guard(firstLock);
+                    first = std::to_string(life) + "/" + std::to_string(hit) + ": " +
+                            ours.CoefficientText + " != " + theirs;
+                }
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < Threads(); ++i)
+        threads.emplace_back(work);
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(mismatches, 0) << "first: " << first;
+    RecordProperty("pairs", static_cast<int>(pairs));
+}
+
+} // namespace

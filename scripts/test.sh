@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds Quorvel info and runs every test. --sanitize: an AddressSanitizer and
+# UndefinedBehaviorSanitizer build, leaving out the exhaustive check.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+build=$root/build
+sanitize=OFF
+ctest_args=()
+if [[ ${1:-} == --sanitize ]]; then
+    build=$root/build-sanitize
+    sanitize=ON
+    ctest_args=(-LE exhaustive)
+fi
+
+bash "$root/scripts/install-deps.sh" --test
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORVEL_SANITIZE=$sanitize \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+cmake --build "$build" -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure "${ctest_args[@]}"
