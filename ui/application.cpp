@@ -1,0 +1,55 @@
+#include "application.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QStringEncoder>
+
+namespace {
+
+void SystemBeep() {
+    QApplication::beep();
+}
+
+TBeepHook BeepHook = SystemBeep;
+
+} // namespace
+
+void Beep() {
+    BeepHook();
+}
+
+void SetBeepHook(TBeepHook hook) {
+    BeepHook = hook ? hook : SystemBeep;
+}
+
+char DecimalSeparator(const QLocale &locale) {
+    const QString point = locale.decimalPoint();
+    if (point.size() != 1)
+        return '.';
+    QStringEncoder encoder(QStringConverter::System);
+    const QByteArray bytes = encoder.encode(point);
+    return bytes.size() == 1 ? bytes.front() : '.';
+}
+
+QString ApplicationTitle(const QString &executablePath) {
+    QString name = QFileInfo(executablePath).fileName();
+    name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString ErrorBoxText(const QString &message) {
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void ShowError(const std::exception &error) {
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(QApplication::applicationFilePath()),
+                    ErrorBoxText(QString::fromLocal8Bit(error.what())), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setObjectName("ErrorBox");
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}

@@ -1,0 +1,15 @@
+#include "unit1.h"
+
+#include <QApplication>
+#include <QFont>
+
+int main(int argc, char *argv[]) {
+    QApplication application(argc, argv);
+    // The window's fonts are the classic Windows ones; where they are missing, the closest
+    // metric-compatible faces keep the labels within their fixed widths.
+    QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "Arial", "Helvetica"});
+    QFont::insertSubstitutions("MS Serif", {"Liberation Serif", "Times New Roman", "Times"});
+    TForm1 form1;
+    form1.show();
+    return application.exec();
+}

@@ -1,0 +1,185 @@
+#include "unit1.h"
+
+#include "application.h"
+#include "calc.h"
+#include "maker.h"
+#include "spinedit.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextDocument>
+
+#include <limits>
+
+namespace {
+
+QFont WindowFont() {
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    // The substitute faces run a little wider than the bitmap original.
+    font.setStretch(92);
+    return font;
+}
+
+QLabel *NewLabel(const char *name, const QString &text, QRect geometry, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    return label;
+}
+
+template <typename Widget> Widget *Placed(Widget *widget, const char *name, QRect geometry) {
+    widget->setObjectName(name);
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+TSpinEdit *NewSpinEdit(const char *name, int maximum, QRect geometry, const QLabel *label,
+                       QWidget *parent) {
+    auto *spin = Placed(new TSpinEdit(1, maximum, parent), name, geometry);
+    spin->Editor()->setAccessibleName(label->text().trimmed());
+    return spin;
+}
+
+QPushButton *NewButton(const char *name, const QString &text, QRect geometry, QWidget *parent) {
+    return Placed(new QPushButton(text, parent), name, geometry);
+}
+
+QString FromBytes(const std::string &bytes) {
+    return QString::fromLocal8Bit(bytes);
+}
+
+std::string ToBytes(const QString &text) {
+    return text.toLocal8Bit().toStdString();
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName("Form1");
+    setWindowTitle("Quorvel info v1.0 beta");
+    setFixedSize(201, 289);
+    setFont(WindowFont());
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    // Labels first: the spin boxes take their texts as accessible names.
+    Label1 = NewLabel("Label1", "Unit name", {8, 8, 48, 13}, this);
+    Label2 = NewLabel("Label2", "Unit damage ", {8, 32, 63, 13}, this);
+    Label3 = NewLabel("Label3", "-", {131, 32, 3, 13}, this);
+    Label4 = NewLabel("Label4", "Attack skill", {8, 56, 51, 13}, this);
+    Label5 = NewLabel("Label5", "Defense skill", {8, 80, 60, 13}, this);
+    Label7 = NewLabel("Label7", "Hit points", {8, 104, 44, 13}, this);
+    Label9 = NewLabel("Label9", "Quantity", {8, 130, 39, 13}, this);
+    Label8 = NewLabel("Label8", "Enemy defense skill", {16, 155, 93, 13}, this);
+    Label10 = NewLabel("Label10", "Total damage", {8, 178, 65, 13}, this);
+    Label11 = NewLabel("Label11", "Program coefficient", {8, 203, 91, 13}, this);
+    Label6 = NewLabel("Label6", MakerCompanyNotice, {56, 265, 138, 13}, this);
+
+    Edit1 = Placed(new QLineEdit("Unit", this), "Edit1", {64, 5, 129, 21});
+    Edit1->setMaxLength(std::numeric_limits<int>::max());
+    Edit1->setAccessibleName(Label1->text());
+    SpinEdit1 = NewSpinEdit("SpinEdit1", 100, {72, 29, 57, 22}, Label2, this);
+    SpinEdit2 = NewSpinEdit("SpinEdit2", 100, {136, 29, 57, 22}, Label2, this);
+    SpinEdit3 = NewSpinEdit("SpinEdit3", 100, {72, 53, 49, 22}, Label4, this);
+    SpinEdit4 = NewSpinEdit("SpinEdit4", 100, {72, 77, 49, 22}, Label5, this);
+    SpinEdit5 = NewSpinEdit("SpinEdit5", 500, {72, 101, 49, 22}, Label7, this);
+    SpinEdit7 = NewSpinEdit("SpinEdit7", 9999, {72, 128, 49, 22}, Label9, this);
+    SpinEdit6 = NewSpinEdit("SpinEdit6", 100, {120, 152, 49, 22}, Label8, this);
+    Button2 = NewButton("Button2", "Calculate", {128, 53, 65, 28}, this);
+    Button3 = NewButton("Button3", "Save", {128, 87, 65, 26}, this);
+    Button1 = NewButton("Button1", "Quit", {128, 119, 65, 26}, this);
+    Edit2 = Placed(new QLineEdit("1-1", this), "Edit2", {88, 175, 105, 21});
+    Edit2->setReadOnly(true);
+    Edit2->setAccessibleName(Label10->text());
+    Edit3 = Placed(new QLineEdit("1", this), "Edit3", {104, 200, 89, 21});
+    Edit3->setReadOnly(true);
+    Edit3->setAccessibleName(Label11->text());
+
+    Memo1 = Placed(new QPlainTextEdit(this), "Memo1", {8, 224, 185, 33});
+    Memo1->setPlainText("This coefficient shows the number of turns \n"
+                        "needed to unit in order to kill the same unit");
+    QFont memoFont("MS Serif");
+    memoFont.setPixelSize(9);
+    Memo1->setFont(memoFont);
+    Memo1->setReadOnly(true);
+    Memo1->document()->setDocumentMargin(1);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setTabChangesFocus(true);
+    Memo1->setFocusPolicy(Qt::StrongFocus);
+
+    Button4 = NewButton("Button4", "About", {8, 264, 41, 17}, this);
+
+    QWidget *order[] = {Edit1,     SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4,
+                        SpinEdit5, SpinEdit7, SpinEdit6, Button2,   Button3,
+                        Button1,   Edit2,     Edit3,     Memo1,     Button4};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    for (QPushButton *button : {Button1, Button2, Button3, Button4})
+        button->setAutoDefault(false);
+
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+
+    ReadDecimalSeparator();
+    Edit1->setFocus();
+    Edit1->selectAll();
+}
+
+void TForm1::Button2Click() {
+    RunAction([this] {
+        TUnitFigures figures;
+        figures.DamageMin = SpinEdit1->Value();
+        figures.DamageMax = SpinEdit2->Value();
+        figures.AttackSkill = SpinEdit3->Value();
+        figures.DefenseSkill = SpinEdit4->Value();
+        figures.HitPoints = SpinEdit5->Value();
+        figures.Quantity = SpinEdit7->Value();
+        figures.EnemyDefenseSkill = SpinEdit6->Value();
+        const TCalcResult result = Calculate(figures, Separator);
+        Edit2->setText(FromBytes(result.TotalDamageText));
+        Edit3->setText(FromBytes(result.CoefficientText));
+    });
+}
+
+void TForm1::Button3Click() {
+    Beep();
+    RunAction([this] {
+        const std::string line = FormatUnitLine(ToBytes(Edit1->text()), ToBytes(Edit3->text()));
+        AppendUnitLine(UnitListFileName, line);
+    });
+}
+
+void TForm1::Button1Click() {
+    close();
+}
+
+void TForm1::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LocaleChange)
+        ReadDecimalSeparator();
+    QWidget::changeEvent(event);
+}
+
+void TForm1::showEvent(QShowEvent *event) {
+    if (!Centred) {
+        Centred = true;
+        if (const QScreen *screen = this->screen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    QWidget::showEvent(event);
+}
+
+void TForm1::ReadDecimalSeparator() {
+    Separator = ::DecimalSeparator(QLocale());
+    for (TSpinEdit *spin : findChildren<TSpinEdit *>())
+        spin->SetDecimalSeparator(QChar::fromLatin1(Separator));
+}
