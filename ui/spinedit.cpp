@@ -12,6 +12,7 @@ namespace {
 
 constexpr int RepeatDelayMs = 400;
 constexpr int RepeatIntervalMs = 100;
+constexpr int ButtonWidth = 15;
 
 std::optional<std::uint64_t> ReadDigits(QStringView digits, int base, std::uint64_t limit) {
     if (digits.isEmpty())
@@ -121,7 +122,9 @@ bool TSpinEdit::eventFilter(QObject *watched, QEvent *event) {
                 Step(key->key() == Qt::Key_Up ? 1 : -1);
                 return true;
             }
-            if (!(key->modifiers() & Qt::AltModifier) && !AcceptsKey(key->text())) {
+            // Shortcuts (Ctrl+C, Ctrl+V, Alt+...) are not typed characters.
+            const bool shortcut = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+            if (!shortcut && !AcceptsKey(key->text())) {
                 Beep();
                 return true;
             }
@@ -130,11 +133,15 @@ bool TSpinEdit::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
+QSize TSpinEdit::sizeHint() const {
+    const QSize edit = Edit->sizeHint();
+    return {edit.width() + ButtonWidth, edit.height()};
+}
+
 void TSpinEdit::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    const int buttonWidth = 15;
     const int upHeight = height() / 2;
-    Edit->setGeometry(0, 0, width() - buttonWidth, height());
-    Up->setGeometry(width() - buttonWidth, 0, buttonWidth, upHeight);
-    Down->setGeometry(width() - buttonWidth, upHeight, buttonWidth, height() - upHeight);
+    Edit->setGeometry(0, 0, width() - ButtonWidth, height());
+    Up->setGeometry(width() - ButtonWidth, 0, ButtonWidth, upHeight);
+    Down->setGeometry(width() - ButtonWidth, upHeight, ButtonWidth, height() - upHeight);
 }

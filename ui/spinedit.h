@@ -32,6 +32,8 @@ public:
     QToolButton *UpButton() const { return Up; }
     QToolButton *DownButton() const { return Down; }
 
+    QSize sizeHint() const override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

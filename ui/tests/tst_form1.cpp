@@ -1,0 +1,331 @@
+#include "application.h"
+#include "calc.h"
+#include "spinedit.h"
+#include "unit1.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class tst_TForm1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void startsWithTheInitialTexts();
+    void geometry_data();
+    void geometry();
+    void tabOrder();
+    void calculateBringsBoxesIntoRange_data();
+    void calculateBringsBoxesIntoRange();
+    void decimalSeparatorFollowsTheLocale();
+    void saveWritesTheShownCoefficient();
+    void saveWithoutAListShowsTheErrorBox();
+    void quitClosesTheWindow();
+    void applicationTitle_data();
+    void applicationTitle();
+    void errorBoxText_data();
+    void errorBoxText();
+    void decimalSeparator_data();
+    void decimalSeparator();
+
+private:
+    QByteArray ListBytes() const;
+
+    static void CountBeep() { ++Beeps; }
+    static inline int Beeps = 0;
+
+    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<QTemporaryDir> Folder;
+    QString StartFolder;
+};
+
+void tst_TForm1::init() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    Beeps = 0;
+    SetBeepHook(CountBeep);
+    Folder = std::make_unique<QTemporaryDir>();
+    StartFolder = QDir::currentPath();
+    QDir::setCurrent(Folder->path());
+    Form = std::make_unique<TForm1>();
+    Form->show();
+    Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+}
+
+void tst_TForm1::cleanup() {
+    Form.reset();
+    QDir::setCurrent(StartFolder);
+    Folder.reset();
+    SetBeepHook(nullptr);
+}
+
+QByteArray tst_TForm1::ListBytes() const {
+    QFile list(Folder->filePath(UnitListFileName));
+    return list.open(QIODevice::ReadOnly) ? list.readAll() : QByteArray("<missing>");
+}
+
+void tst_TForm1::startsWithTheInitialTexts() {
+    QCOMPARE(Form->windowTitle(), QString("Quorvel info v1.0 beta"));
+    QCOMPARE(Form->size(), QSize(201, 289));
+    QCOMPARE(Form->minimumSize(), Form->maximumSize());
+    const Qt::WindowFlags flags = Form->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(Form->Edit1->text(), QString("Unit"));
+    QCOMPARE(Form->Edit2->text(), QString("1-1"));
+    QCOMPARE(Form->Edit3->text(), QString("1"));
+    QVERIFY(Form->Edit2->isReadOnly() && Form->Edit3->isReadOnly() && Form->Memo1->isReadOnly());
+    QCOMPARE(Form->Memo1->toPlainText(), QString("This coefficient shows the number of turns \n"
+                                                 "needed to unit in order to kill the same unit"));
+    QTRY_VERIFY(Form->Edit1->hasFocus());
+    QCOMPARE(Form->Edit1->selectedText(), QString("Unit"));
+    for (TSpinEdit *spin : Form->findChildren<TSpinEdit *>())
+        QCOMPARE(spin->Editor()->text(), QString("1"));
+    QCOMPARE(Form->SpinEdit3->Editor()->accessibleName(), QString("Attack skill"));
+    QCOMPARE(Form->SpinEdit7->Maximum(), 9999);
+    QCOMPARE(Form->SpinEdit5->Maximum(), 500);
+    QVERIFY(Form->Edit1->maxLength() > 32767);
+}
+
+void tst_TForm1::geometry_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect");
+
+    const struct {
+        const char *Name;
+        QRect Rect;
+    } controls[] = {
+        {"Edit1", {64, 5, 129, 21}},      {"SpinEdit1", {72, 29, 57, 22}},
+        {"SpinEdit2", {136, 29, 57, 22}}, {"SpinEdit3", {72, 53, 49, 22}},
+        {"SpinEdit4", {72, 77, 49, 22}},  {"SpinEdit5", {72, 101, 49, 22}},
+        {"SpinEdit7", {72, 128, 49, 22}}, {"SpinEdit6", {120, 152, 49, 22}},
+        {"Button2", {128, 53, 65, 28}},   {"Button3", {128, 87, 65, 26}},
+        {"Button1", {128, 119, 65, 26}},  {"Edit2", {88, 175, 105, 21}},
+        {"Edit3", {104, 200, 89, 21}},    {"Memo1", {8, 224, 185, 33}},
+        {"Button4", {8, 264, 41, 17}},    {"Label1", {8, 8, 48, 13}},
+        {"Label2", {8, 32, 63, 13}},      {"Label3", {131, 32, 3, 13}},
+        {"Label4", {8, 56, 51, 13}},      {"Label5", {8, 80, 60, 13}},
+        {"Label7", {8, 104, 44, 13}},     {"Label9", {8, 130, 39, 13}},
+        {"Label8", {16, 155, 93, 13}},    {"Label10", {8, 178, 65, 13}},
+        {"Label11", {8, 203, 91, 13}},    {"Label6", {56, 265, 138, 13}},
+    };
+    for (const auto &control : controls)
+        QTest::newRow(control.Name) << QString(control.Name) << control.Rect;
+}
+
+void tst_TForm1::geometry() {
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+    const auto *widget = Form->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), rect);
+    if (qobject_cast<const QLabel *>(widget))
+        QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
+}
+
+void tst_TForm1::tabOrder() {
+    const QStringList expected = {"SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4", "SpinEdit5",
+                                  "SpinEdit7", "SpinEdit6", "Button2",   "Button3",   "Button1",
+                                  "Edit2",     "Edit3",     "Memo1",     "Button4",   "Edit1"};
+    QTRY_VERIFY(Form->Edit1->hasFocus());
+    QStringList visited;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        if (auto *spin = qobject_cast<TSpinEdit *>(focus->parentWidget()))
+            focus = spin;
+        visited << focus->objectName();
+        if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            QCOMPARE(edit->selectedText(), edit->text()); // entering selects the whole text
+    }
+    QCOMPARE(visited, expected);
+}
+
+void tst_TForm1::calculateBringsBoxesIntoRange_data() {
+    QTest::addColumn<QString>("attack");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("zero shows one") << "0"
+                                    << "1";
+    QTest::newRow("too large for 32 bits keeps its text") << "99999999999"
+                                                          << "99999999999";
+    QTest::newRow("empty keeps its text") << ""
+                                          << "";
+}
+
+void tst_TForm1::calculateBringsBoxesIntoRange() {
+    QFETCH(QString, attack);
+    QFETCH(QString, shown);
+    // Figures 2, 3, ?, 5, 10, 20, 3: with attack 1 the factor is 0.88, the damage 35-52.
+    Form->SpinEdit1->Editor()->setText("2");
+    Form->SpinEdit2->Editor()->setText("3");
+    Form->SpinEdit4->Editor()->setText("5");
+    Form->SpinEdit5->Editor()->setText("10");
+    Form->SpinEdit7->Editor()->setText("20");
+    Form->SpinEdit6->Editor()->setText("3");
+    Form->SpinEdit3->Editor()->setFocus();
+    QTRY_VERIFY(Form->SpinEdit3->Editor()->hasFocus());
+    Form->SpinEdit3->Editor()->setText(attack);
+    QTest::mouseClick(Form->Button2, Qt::LeftButton);
+    QCOMPARE(Form->SpinEdit3->Editor()->text(), shown);
+    TUnitFigures figures{2, 3, 1, 5, 10, 20, 3};
+    const TCalcResult expected = Calculate(figures, '.');
+    QCOMPARE(Form->Edit2->text(), QString::fromStdString(expected.TotalDamageText));
+    QCOMPARE(Form->Edit3->text(), QString::fromStdString(expected.CoefficientText));
+    QCOMPARE(Form->Edit2->text(), QString("35-52"));
+}
+
+void tst_TForm1::decimalSeparatorFollowsTheLocale() {
+    for (auto *spin : {Form->SpinEdit1, Form->SpinEdit2, Form->SpinEdit3, Form->SpinEdit4,
+                       Form->SpinEdit5, Form->SpinEdit7, Form->SpinEdit6})
+        spin->Editor()->setText(QString::number(spin == Form->SpinEdit5 ? 10 : 5));
+    Form->SpinEdit1->Editor()->setText("2");
+    Form->SpinEdit2->Editor()->setText("3");
+    Form->SpinEdit7->Editor()->setText("20");
+    Form->SpinEdit6->Editor()->setText("3");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(qApp, &change);
+    QCOMPARE(Form->DecimalSeparator(), ',');
+    QTest::mouseClick(Form->Button2, Qt::LeftButton);
+    QCOMPARE(Form->Edit3->text(), QString("4,33333333333333"));
+
+    Form->SpinEdit4->Editor()->clear();
+    QTest::keyClicks(Form->SpinEdit4->Editor(), "1,.");
+    QCOMPARE(Form->SpinEdit4->Editor()->text(), QString("1,"));
+    QCOMPARE(Beeps, 1);
+}
+
+void tst_TForm1::saveWritesTheShownCoefficient() {
+    QFile(Folder->filePath(UnitListFileName)).open(QIODevice::WriteOnly);
+    QTest::mouseClick(Form->Button3, Qt::LeftButton); // before any calculation
+    QCOMPARE(Beeps, 1);
+    QCOMPARE(ListBytes(), QByteArray("Unit                 1\r\n"));
+
+    Form->Edit1->setText("Archer");
+    Form->SpinEdit1->Editor()->setText("2");
+    Form->SpinEdit2->Editor()->setText("3");
+    Form->SpinEdit3->Editor()->setText("5");
+    Form->SpinEdit4->Editor()->setText("5");
+    Form->SpinEdit5->Editor()->setText("10");
+    QTest::mouseClick(Form->Button2, Qt::LeftButton);
+    QCOMPARE(Form->Edit3->text(), QString("4.33333333333333"));
+    Form->SpinEdit5->Editor()->setText("500"); // changed, but not calculated again
+    QTest::mouseClick(Form->Button3, Qt::LeftButton);
+    QCOMPARE(Beeps, 2);
+    QCOMPARE(ListBytes(), QByteArray("Unit                 1\r\n"
+                                     "Archer               4.33333333333333\r\n"));
+    QCOMPARE(Form->Edit3->text(), QString("4.33333333333333"));
+}
+
+void tst_TForm1::saveWithoutAListShowsTheErrorBox() {
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    Qt::WindowModality modality = Qt::NonModal;
+    int beepsBeforeBox = -1;
+    QTimer::singleShot(0, this, [&] {
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY(box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
+        text = box->text();
+        title = box->windowTitle();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        modality = box->windowModality();
+        beepsBeforeBox = Beeps;
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    Form->Edit1->setText("Lost");
+    QTest::mouseClick(Form->Button3, Qt::LeftButton);
+    QCOMPARE(text, QString("File not found."));
+    QCOMPARE(title, ApplicationTitle(QApplication::applicationFilePath()));
+    QCOMPARE(title, QString("tst_form1"));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(modality, Qt::ApplicationModal);
+    QCOMPARE(beepsBeforeBox, 1); // the beep sounds first
+    QVERIFY(!QFile::exists(Folder->filePath(UnitListFileName)));
+    QCOMPARE(Form->Edit1->text(), QString("Lost"));
+    QCOMPARE(Form->Edit2->text(), QString("1-1"));
+    QCOMPARE(Form->Edit3->text(), QString("1"));
+    QVERIFY(Form->isVisible());
+}
+
+void tst_TForm1::quitClosesTheWindow() {
+    // Closing the main window is what ends the program's event loop.
+    QVERIFY(Form->testAttribute(Qt::WA_QuitOnClose));
+    QTest::mouseClick(Form->Button1, Qt::LeftButton);
+    QVERIFY(!Form->isVisible());
+}
+
+void tst_TForm1::applicationTitle_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("plain") << "/usr/bin/quorvel"
+                           << "quorvel";
+    QTest::newRow("first keeps its case") << "/opt/Quorvel"
+                                          << "Quorvel";
+    QTest::newRow("others lowered") << "/x/QUORVEL"
+                                    << "Quorvel";
+    QTest::newRow("cut at the first dot") << "C/Project1.exe.bak"
+                                          << "Project1";
+    QTest::newRow("dots in the folder") << "/a.b/c.d/Unit"
+                                        << "Unit";
+    QTest::newRow("leading dot") << "/x/.hidden"
+                                 << "";
+}
+
+void tst_TForm1::applicationTitle() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(ApplicationTitle(path), title);
+}
+
+void tst_TForm1::errorBoxText_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("letter") << "File not found"
+                            << "File not found.";
+    QTest::newRow("digit") << "I/O error 32"
+                           << "I/O error 32.";
+    QTest::newRow("period") << "Done."
+                            << "Done.";
+    QTest::newRow("bang sorts before the period") << "Stop!"
+                                                  << "Stop!";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void tst_TForm1::errorBoxText() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(ErrorBoxText(message), shown);
+}
+
+void tst_TForm1::decimalSeparator_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<char>("separator");
+
+    QTest::newRow("English") << QLocale(QLocale::English) << '.';
+    QTest::newRow("German") << QLocale(QLocale::German) << ',';
+    QTest::newRow("Arabic, not one byte") << QLocale(QLocale::Arabic, QLocale::Egypt) << '.';
+}
+
+void tst_TForm1::decimalSeparator() {
+    QFETCH(QLocale, locale);
+    QFETCH(char, separator);
+    QCOMPARE(DecimalSeparator(locale), separator);
+}
+
+QTEST_MAIN(tst_TForm1)
+#include "tst_form1.moc"

@@ -1,0 +1,242 @@
+#include "application.h"
+#include "spinedit.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+class tst_TSpinEdit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void readInteger_data();
+    void readInteger();
+    void clampsWhenFocusLeaves_data();
+    void clampsWhenFocusLeaves();
+    void typingFilter_data();
+    void typingFilter();
+    void arrowKeysStayWithinBounds_data();
+    void arrowKeysStayWithinBounds();
+    void arrowClickStepsOnceAndTakesFocus();
+    void holdingAnArrowRepeats();
+
+private:
+    static void CountBeep() { ++Beeps; }
+    static inline int Beeps = 0;
+
+    QWidget *Window = nullptr;
+    TSpinEdit *Spin = nullptr;
+    TSpinEdit *Other = nullptr;
+};
+
+void tst_TSpinEdit::init() {
+    Beeps = 0;
+    SetBeepHook(CountBeep);
+    Window = new QWidget;
+    auto *layout = new QVBoxLayout(Window);
+    Spin = new TSpinEdit(1, 100, Window);
+    Other = new TSpinEdit(1, 9999, Window);
+    layout->addWidget(Spin);
+    layout->addWidget(Other);
+    Window->show();
+    Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Window));
+    Spin->setFocus();
+    QTRY_VERIFY(Spin->Editor()->hasFocus());
+}
+
+void tst_TSpinEdit::cleanup() {
+    delete Window;
+    SetBeepHook(nullptr);
+}
+
+void tst_TSpinEdit::readInteger_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isNumber");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("plain") << "42" << true << 42;
+    QTest::newRow("leading spaces") << "   7" << true << 7;
+    QTest::newRow("plus") << "+5" << true << 5;
+    QTest::newRow("minus") << "-5" << true << -5;
+    QTest::newRow("leading zeros") << "007" << true << 7;
+    QTest::newRow("int max") << "2147483647" << true << 2147483647;
+    QTest::newRow("int min") << "-2147483648" << true << int(-2147483648LL);
+    QTest::newRow("dollar hex") << "$1F" << true << 31;
+    QTest::newRow("x hex") << "x10" << true << 16;
+    QTest::newRow("X hex") << "Xff" << true << 255;
+    QTest::newRow("0x hex") << "0x7FFFFFFF" << true << 2147483647;
+    QTest::newRow("0X hex") << "0Xa" << true << 10;
+    QTest::newRow("hex turns negative") << "$80000000" << true << int(-2147483648LL);
+    QTest::newRow("hex all ones") << "$FFFFFFFF" << true << -1;
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("lone minus") << "-" << false << 0;
+    QTest::newRow("trailing space") << "5 " << false << 0;
+    QTest::newRow("decimal separator") << "1.5" << false << 0;
+    QTest::newRow("too large") << "2147483648" << false << 0;
+    QTest::newRow("too small") << "-2147483649" << false << 0;
+    QTest::newRow("hex too large") << "$100000000" << false << 0;
+    QTest::newRow("signed hex") << "-$10" << false << 0;
+    QTest::newRow("bare prefix") << "0x" << false << 0;
+    QTest::newRow("letters") << "abc" << false << 0;
+    QTest::newRow("other digits") << QString::fromUtf8("\u0661") << false << 0;
+}
+
+void tst_TSpinEdit::readInteger() {
+    QFETCH(QString, text);
+    QFETCH(bool, isNumber);
+    QFETCH(int, value);
+    const auto read = TSpinEdit::ReadInteger(text);
+    QCOMPARE(read.has_value(), isNumber);
+    if (isNumber)
+        QCOMPARE(*read, value);
+
+    Spin->Editor()->setText(text);
+    QCOMPARE(Spin->Value(), isNumber ? value : Spin->Minimum());
+}
+
+void tst_TSpinEdit::clampsWhenFocusLeaves_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("zero") << "0"
+                          << "1";
+    QTest::newRow("above") << "101"
+                           << "100";
+    QTest::newRow("negative") << "-5"
+                              << "1";
+    QTest::newRow("hex above") << "$FF"
+                               << "100";
+    QTest::newRow("inside") << "50"
+                            << "50";
+    QTest::newRow("not a number keeps its text") << "abc"
+                                                 << "abc";
+    QTest::newRow("empty keeps its text") << ""
+                                          << "";
+    QTest::newRow("too large keeps its text") << "99999999999"
+                                              << "99999999999";
+}
+
+void tst_TSpinEdit::clampsWhenFocusLeaves() {
+    QFETCH(QString, text);
+    QFETCH(QString, after);
+    Spin->Editor()->setText(text);
+    QTest::keyClick(Window, Qt::Key_Tab);
+    QTRY_VERIFY(Other->Editor()->hasFocus());
+    QCOMPARE(Spin->Editor()->text(), after);
+}
+
+void tst_TSpinEdit::typingFilter_data() {
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("beeps");
+
+    QTest::newRow("digits") << QChar('.') << "123"
+                            << "123" << 0;
+    QTest::newRow("signs") << QChar('.') << "+-"
+                           << "+-" << 0;
+    QTest::newRow("separator") << QChar('.') << "1.5"
+                               << "1.5" << 0;
+    QTest::newRow("other separator") << QChar(',') << "1.5,2"
+                                     << "15,2" << 1;
+    QTest::newRow("letters and space") << QChar('.') << "a1 b"
+                                       << "1" << 3;
+    QTest::newRow("dollar") << QChar('.') << "$1"
+                            << "1" << 1;
+}
+
+void tst_TSpinEdit::typingFilter() {
+    QFETCH(QChar, separator);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(int, beeps);
+    Spin->SetDecimalSeparator(separator);
+    Spin->Editor()->clear();
+    QTest::keyClicks(Spin->Editor(), typed);
+    QCOMPARE(Spin->Editor()->text(), text);
+    QCOMPARE(Beeps, beeps);
+
+    // Enter is dropped with a beep; Backspace and the clipboard keys work as in an edit box.
+    QTest::keyClick(Spin->Editor(), Qt::Key_Return);
+    QCOMPARE(Beeps, beeps + 1);
+    Spin->Editor()->setText("12");
+    QTest::keyClick(Spin->Editor(), Qt::Key_End);
+    QTest::keyClick(Spin->Editor(), Qt::Key_Backspace);
+    QCOMPARE(Spin->Editor()->text(), QString("1"));
+    QTest::keyClick(Spin->Editor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Spin->Editor(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(Spin->Editor(), Qt::Key_End);
+    QTest::keyClick(Spin->Editor(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Spin->Editor()->text(), QString("11"));
+    QCOMPARE(Beeps, beeps + 1);
+}
+
+void tst_TSpinEdit::arrowKeysStayWithinBounds_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("up") << "5" << int(Qt::Key_Up) << "6";
+    QTest::newRow("down") << "5" << int(Qt::Key_Down) << "4";
+    QTest::newRow("up at maximum") << "100" << int(Qt::Key_Up) << "100";
+    QTest::newRow("down at minimum") << "1" << int(Qt::Key_Down) << "1";
+    QTest::newRow("up from far above") << "5000" << int(Qt::Key_Up) << "100";
+    QTest::newRow("up from zero") << "0" << int(Qt::Key_Up) << "1";
+    QTest::newRow("up from no number") << "abc" << int(Qt::Key_Up) << "2";
+    QTest::newRow("up from int max") << "2147483647" << int(Qt::Key_Up) << "100";
+}
+
+void tst_TSpinEdit::arrowKeysStayWithinBounds() {
+    QFETCH(QString, text);
+    QFETCH(int, key);
+    QFETCH(QString, after);
+    Spin->Editor()->setText(text);
+    QTest::keyClick(Spin->Editor(), Qt::Key(key));
+    QCOMPARE(Spin->Editor()->text(), after);
+    QCOMPARE(Beeps, 0);
+}
+
+void tst_TSpinEdit::arrowClickStepsOnceAndTakesFocus() {
+    Other->Editor()->setText("0"); // clamped when the focus leaves for the arrow's box
+    Other->Editor()->setFocus();
+    QTRY_VERIFY(Other->Editor()->hasFocus());
+    Spin->Editor()->setText("5");
+    QTest::mousePress(Spin->UpButton(), Qt::LeftButton);
+    QTRY_VERIFY(Spin->Editor()->hasFocus());
+    QCOMPARE(Other->Editor()->text(), QString("1"));
+    QCOMPARE(Spin->Editor()->text(), QString("5")); // the step comes with the release
+    QTest::mouseRelease(Spin->UpButton(), Qt::LeftButton);
+    QCOMPARE(Spin->Editor()->text(), QString("6"));
+    QTest::mouseClick(Spin->DownButton(), Qt::LeftButton);
+    QTest::mouseClick(Spin->DownButton(), Qt::LeftButton);
+    QCOMPARE(Spin->Editor()->text(), QString("4"));
+}
+
+void tst_TSpinEdit::holdingAnArrowRepeats() {
+    QCOMPARE(Spin->UpButton()->autoRepeatDelay(), 400);
+    QCOMPARE(Spin->UpButton()->autoRepeatInterval(), 100);
+    QCOMPARE(Spin->DownButton()->autoRepeatDelay(), 400);
+    QCOMPARE(Spin->DownButton()->autoRepeatInterval(), 100);
+
+    Spin->Editor()->setText("10");
+    QElapsedTimer held;
+    held.start();
+    QTest::mousePress(Spin->UpButton(), Qt::LeftButton);
+    // Timers may run late on a loaded machine, never early.
+    QTRY_VERIFY_WITH_TIMEOUT(Spin->Value() >= 12, 10000);
+    QVERIFY(held.elapsed() >= 400 + 100);
+    const int beforeRelease = Spin->Value();
+    QTest::mouseRelease(Spin->UpButton(), Qt::LeftButton);
+    QVERIFY(Spin->Value() >= beforeRelease + 1);
+    QVERIFY(Spin->Value() <= beforeRelease + 2); // the release, and a repeat due in between
+    const int released = Spin->Value();
+    QTest::qWait(300);
+    QCOMPARE(Spin->Value(), released);
+}
+
+QTEST_MAIN(tst_TSpinEdit)
+#include "tst_spinedit.moc"
