@@ -11,6 +11,7 @@ if [[ ${1:-} == --sanitize ]]; then
     build=$root/build-sanitize
     sanitize=ON
     ctest_args=(-LE exhaustive)
+    export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
 fi
 
 bash "$root/scripts/install-deps.sh" --test

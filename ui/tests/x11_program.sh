@@ -1,1 +1,47 @@
-exit 0
+#!/usr/bin/env bash
+# The built program in a real X session: figures typed through the tab order, Calculate, the
+# results read back, Save, the line in units.qvl, Quit. Writes a screenshot to the docs folder.
+set -euo pipefail
+program=$1
+docs=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../scripts/x11-session.sh"
+
+work=$(mktemp -d)
+trap 'x11_stop; rm -rf "$work"' EXIT
+x11_start
+cd "$work"
+: >units.qvl
+
+"$program" &
+pid=$!
+main=$(x11_window "Quorvel info v1.0 beta")
+read -r width height < <(xwininfo -id "$main" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
+[[ "$width x $height" == "201 x 289" ]] || { echo "client area $width x $height"; exit 1; }
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The focus starts in the name box with its text selected: typing replaces it.
+xdotool type --delay 15 "Knight"
+for figure in 2 3 5 5 10 20 3; do
+    xdotool key Tab
+    xdotool type --delay 15 "$figure"
+done
+x11_click "$main" 160 67 # Calculate
+damage=$(x11_copy_text "$main" 140 185)
+coefficient=$(x11_copy_text "$main" 148 210)
+[[ $damage == "44-67" ]] || fail "total damage '$damage'"
+[[ $coefficient == "4.33333333333333" ]] || fail "coefficient '$coefficient'"
+
+x11_click "$main" 160 100 # Save
+expected=$(printf 'Knight%15s4.33333333333333\r\n' '')
+[[ $(cat units.qvl) == "$expected" ]] || fail "units.qvl holds '$(cat -A units.qvl)'"
+
+mkdir -p "$docs"
+import -window "$main" "$docs/main-window.png"
+
+x11_click "$main" 160 132 # Quit
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program is still running after Quit"
+wait "$pid" || fail "the program exited with status $?"
+echo "1 passed, 0 failed"
