@@ -30,14 +30,16 @@ struct TExtended {
     std::uint16_t SignExponent = 0; // sign in bit 15, biased exponent in bits 0..14
 };
 
-constexpr TExtended ExtendedFromUInt(std::uint64_t value) {
+constexpr TExtended ExtendedFromUInt(std::uint64_t value)
+{
     if (value == 0)
         return {};
     const int shift = std::countl_zero(value);
     return {value << shift, static_cast<std::uint16_t>(16383 + 63 - shift)};
 }
 
-constexpr TExtended ExtendedFromInt(std::int64_t value) {
+constexpr TExtended ExtendedFromInt(std::int64_t value)
+{
     TExtended magnitude = ExtendedFromUInt(value < 0 ? 0 - static_cast<std::uint64_t>(value)
                                                      : static_cast<std::uint64_t>(value));
     if (value < 0)

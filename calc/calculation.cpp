@@ -16,7 +16,8 @@ constexpr std::uint64_t TenPow18 = 1'000'000'000'000'000'000;
 constexpr int ScaledDigits = 18;
 constexpr int SignificantDigits = 15;
 
-std::string DecimalText(std::uint64_t value) {
+std::string DecimalText(std::uint64_t value)
+{
     char buffer[24];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     return std::string(buffer, end);
@@ -24,12 +25,14 @@ std::string DecimalText(std::uint64_t value) {
 
 } // namespace
 
-TExtended SkillFactor(std::int32_t term) {
+TExtended SkillFactor(std::int32_t term)
+{
     const TExtended p = ExtendedFromInt(term) * SkillStep;
     return p + One;
 }
 
-std::int32_t StackDamage(const TUnitFigures &figures, std::int32_t damage) {
+std::int32_t StackDamage(const TUnitFigures &figures, std::int32_t damage)
+{
     const std::int32_t term = figures.AttackSkill - figures.EnemyDefenseSkill;
     const TExtended f = SkillFactor(term);
     const TExtended a = f * ExtendedFromInt(damage);
@@ -37,12 +40,14 @@ std::int32_t StackDamage(const TUnitFigures &figures, std::int32_t damage) {
     return static_cast<std::int32_t>(Trunc(b));
 }
 
-TDamageRange CalcTotalDamage(const TUnitFigures &figures) {
+TDamageRange CalcTotalDamage(const TUnitFigures &figures)
+{
     return {std::max(StackDamage(figures, figures.DamageMin), 1),
             std::max(StackDamage(figures, figures.DamageMax), 1)};
 }
 
-double CalcCoefficient(const TUnitFigures &figures) {
+double CalcCoefficient(const TUnitFigures &figures)
+{
     const TExtended mean = ExtendedFromInt(figures.DamageMin + figures.DamageMax) / Two;
     const std::int64_t hit = Trunc(mean * SkillFactor(figures.AttackSkill));
     const std::int64_t life =
@@ -50,7 +55,8 @@ double CalcCoefficient(const TUnitFigures &figures) {
     return ToDouble(ExtendedFromInt(life) / ExtendedFromInt(hit));
 }
 
-std::string FormatCoefficient(double value, char decimalSeparator) {
+std::string FormatCoefficient(double value, char decimalSeparator)
+{
     if (value == 0)
         return "0";
     if (std::signbit(value))
@@ -104,7 +110,8 @@ std::string FormatCoefficient(double value, char decimalSeparator) {
     return text;
 }
 
-TCalcResult Calculate(const TUnitFigures &figures, char decimalSeparator) {
+TCalcResult Calculate(const TUnitFigures &figures, char decimalSeparator)
+{
     TCalcResult result;
     const TDamageRange damage = CalcTotalDamage(figures);
     result.DamageLow = damage.DamageLow;

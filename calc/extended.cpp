@@ -18,7 +18,8 @@ class TView {
 public:
     TView() { mpfr_custom_init_set(Value, MPFR_ZERO_KIND, 0, Precision, &Limb); }
 
-    explicit TView(TExtended x) : Limb(x.Significand) {
+    explicit TView(TExtended x) : Limb(x.Significand)
+    {
         const int sign = (x.SignExponent & SignBit) ? -1 : 1;
         if (x.Significand == 0) {
             mpfr_custom_init_set(Value, sign * MPFR_ZERO_KIND, 0, Precision, &Limb);
@@ -34,7 +35,8 @@ public:
 
     mpfr_ptr operator*() { return Value; }
 
-    TExtended Result() const {
+    TExtended Result() const
+    {
         const std::uint16_t sign = mpfr_signbit(Value) ? SignBit : 0;
         if (mpfr_zero_p(Value))
             return {0, sign};
@@ -47,7 +49,8 @@ private:
     mpfr_t Value;
 };
 
-template <typename Operation> TExtended Apply(TExtended a, TExtended b, Operation operation) {
+template <typename Operation> TExtended Apply(TExtended a, TExtended b, Operation operation)
+{
     TView x(a), y(b), result;
     operation(*result, *x, *y, MPFR_RNDN);
     return result.Result();
@@ -55,7 +58,8 @@ template <typename Operation> TExtended Apply(TExtended a, TExtended b, Operatio
 
 } // namespace
 
-TExtended ExtendedFromDouble(double value) {
+TExtended ExtendedFromDouble(double value)
+{
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const auto sign = static_cast<std::uint16_t>((bits >> 48) & SignBit);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -74,7 +78,8 @@ TExtended ExtendedFromDouble(double value) {
     return {fraction << 11, static_cast<std::uint16_t>(sign | (exponent + ExponentBias))};
 }
 
-TExtended ExtendedPowerOfTen(int exponent) {
+TExtended ExtendedPowerOfTen(int exponent)
+{
     // 10^n = 5^n * 2^n, and 5^n fits 64 bits up to n = 27.
     if (exponent >= 0 && exponent <= 27) {
         std::uint64_t five = 1;
@@ -90,23 +95,28 @@ TExtended ExtendedPowerOfTen(int exponent) {
     return result.Result();
 }
 
-int BinaryExponent(TExtended x) {
+int BinaryExponent(TExtended x)
+{
     return (x.SignExponent & 0x7FFF) - ExponentBias;
 }
 
-TExtended operator+(TExtended a, TExtended b) {
+TExtended operator+(TExtended a, TExtended b)
+{
     return Apply(a, b, mpfr_add);
 }
-TExtended operator*(TExtended a, TExtended b) {
+TExtended operator*(TExtended a, TExtended b)
+{
     return Apply(a, b, mpfr_mul);
 }
-TExtended operator/(TExtended a, TExtended b) {
+TExtended operator/(TExtended a, TExtended b)
+{
     return Apply(a, b, mpfr_div);
 }
 
 // Trunc and RoundToUInt work on the bits directly: they are exact, and the hot path of the
 // calculation calls them.
-std::int64_t Trunc(TExtended x) {
+std::int64_t Trunc(TExtended x)
+{
     const int exponent = BinaryExponent(x);
     if (x.Significand == 0 || exponent < 0)
         return 0;
@@ -114,7 +124,8 @@ std::int64_t Trunc(TExtended x) {
     return (x.SignExponent & SignBit) ? -magnitude : magnitude;
 }
 
-std::uint64_t RoundToUInt(TExtended x) {
+std::uint64_t RoundToUInt(TExtended x)
+{
     const int exponent = BinaryExponent(x);
     if (x.Significand == 0 || exponent < -1)
         return 0;
@@ -127,7 +138,8 @@ std::uint64_t RoundToUInt(TExtended x) {
     return integer + (rest > half || (rest == half && (integer & 1)) ? 1 : 0);
 }
 
-double ToDouble(TExtended x) {
+double ToDouble(TExtended x)
+{
     TView view(x);
     return mpfr_get_d(*view, MPFR_RNDN);
 }

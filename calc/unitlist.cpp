@@ -60,7 +60,8 @@ constexpr std::size_t OutputBufferSize = 128;
 constexpr char EndOfFileMark = 0x1A;
 constexpr int OpenFlags = O_RDWR | O_CLOEXEC | O_NOCTTY;
 
-template <typename Call> auto RetryInterrupted(Call call) {
+template <typename Call> auto RetryInterrupted(Call call)
+{
     decltype(call()) result;
     do
         result = call();
@@ -70,10 +71,12 @@ template <typename Call> auto RetryInterrupted(Call call) {
 
 class TSystemFileCalls final : public TFileCalls {
 public:
-    int Open(const char *path, int flags) override {
+    int Open(const char *path, int flags) override
+    {
         return RetryInterrupted([&] { return ::open(path, flags); });
     }
-    int Lock(int fd) override {
+    int Lock(int fd) override
+    {
         struct flock lock = {};
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
@@ -83,7 +86,8 @@ public:
             errno = EAGAIN;
         return result;
     }
-    int Size(int fd, off_t *size) override {
+    int Size(int fd, off_t *size) override
+    {
         struct stat status;
         if (::fstat(fd, &status) == -1)
             return -1;
@@ -91,16 +95,20 @@ public:
         return 0;
     }
     off_t Seek(int fd, off_t offset) override { return ::lseek(fd, offset, SEEK_SET); }
-    ssize_t Read(int fd, void *buffer, size_t count) override {
+    ssize_t Read(int fd, void *buffer, size_t count) override
+    {
         return RetryInterrupted([&] { return ::read(fd, buffer, count); });
     }
-    int Truncate(int fd, off_t size) override {
+    int Truncate(int fd, off_t size) override
+    {
         return RetryInterrupted([&] { return ::ftruncate(fd, size); });
     }
-    ssize_t Write(int fd, const void *buffer, size_t count) override {
+    ssize_t Write(int fd, const void *buffer, size_t count) override
+    {
         return RetryInterrupted([&] { return ::write(fd, buffer, count); });
     }
-    int Sync(int fd) override {
+    int Sync(int fd) override
+    {
         return RetryInterrupted([&] { return ::fsync(fd); });
     }
     // Not retried: Linux has closed the descriptor even when close reports EINTR.
@@ -108,7 +116,8 @@ public:
 };
 
 // ENOENT means "path not found" when the folder that should hold the file is missing too.
-bool FolderMissing(const std::string &fileName) {
+bool FolderMissing(const std::string &fileName)
+{
     const auto slash = fileName.find_last_of('/');
     if (slash == std::string::npos)
         return false;
@@ -117,7 +126,8 @@ bool FolderMissing(const std::string &fileName) {
     return ::stat(folder.c_str(), &status) == -1 && (errno == ENOENT || errno == ENOTDIR);
 }
 
-bool WriteAll(TFileCalls &calls, int fd, std::string_view bytes) {
+bool WriteAll(TFileCalls &calls, int fd, std::string_view bytes)
+{
     while (!bytes.empty()) {
         const ssize_t written = calls.Write(fd, bytes.data(), bytes.size());
         if (written < 0)
@@ -138,7 +148,8 @@ public:
     TAppend(TFileCalls &calls, int fd) : Calls(calls), Fd(fd) {}
 
     // Returns 0, or the errno of the first failing step.
-    int Run(std::string_view bytes) {
+    int Run(std::string_view bytes)
+    {
         off_t size = 0;
         if (Calls.Size(Fd, &size) == -1)
             return errno;
@@ -180,7 +191,8 @@ public:
     }
 
     // Best effort: a failure here leaves the first error as the one reported.
-    void Restore(int fd) const {
+    void Restore(int fd) const
+    {
         if (!Changed || Calls.Truncate(fd, WritePosition) == -1)
             return;
         if (!CutTail.empty() &&
@@ -199,14 +211,16 @@ private:
 
 } // namespace
 
-std::int32_t WindowsErrorCode(int error) {
+std::int32_t WindowsErrorCode(int error)
+{
     for (const TErrorCode &entry : ErrorCodes)
         if (entry.Errno == error)
             return entry.Code;
     return ApplicationErrorBit | error;
 }
 
-std::string InOutErrorMessage(std::int32_t code) {
+std::string InOutErrorMessage(std::int32_t code)
+{
     for (const TErrorMessage &entry : ErrorMessages)
         if (entry.Code == code)
             return entry.Message;
@@ -214,14 +228,18 @@ std::string InOutErrorMessage(std::int32_t code) {
 }
 
 EInOutError::EInOutError(std::int32_t code)
-    : std::runtime_error(InOutErrorMessage(code)), ErrorCode(code) {}
+    : std::runtime_error(InOutErrorMessage(code)), ErrorCode(code)
+{
+}
 
-TFileCalls &SystemFileCalls() {
+TFileCalls &SystemFileCalls()
+{
     static TSystemFileCalls calls;
     return calls;
 }
 
-std::string FormatUnitLine(const std::string &name, const std::string &coefficientText) {
+std::string FormatUnitLine(const std::string &name, const std::string &coefficientText)
+{
     std::string line = name;
     std::replace_if(
         line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
@@ -230,7 +248,8 @@ std::string FormatUnitLine(const std::string &name, const std::string &coefficie
     return line + coefficientText;
 }
 
-void AppendUnitLine(TFileCalls &calls, const std::string &fileName, const std::string &line) {
+void AppendUnitLine(TFileCalls &calls, const std::string &fileName, const std::string &line)
+{
     const int fd = calls.Open(fileName.c_str(), OpenFlags);
     if (fd == -1) {
         const int error = errno;
@@ -260,6 +279,7 @@ void AppendUnitLine(TFileCalls &calls, const std::string &fileName, const std::s
     }
 }
 
-void AppendUnitLine(const std::string &fileName, const std::string &line) {
+void AppendUnitLine(const std::string &fileName, const std::string &line)
+{
     AppendUnitLine(SystemFileCalls(), fileName, line);
 }

@@ -2,7 +2,7 @@
 # Installs from apt what building (and, with --test, testing) Quorvel info needs and is missing.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libmpfr-dev qt6-base-dev fonts-liberation2)
+packages=(cmake g++ make pkg-config libmpfr-dev qt6-base-dev libqt6svg6 fonts-liberation2)
 if [[ ${1:-} == --test ]]; then
     packages+=(libgtest-dev libbenchmark-dev xvfb openbox xdotool xclip wmctrl x11-utils
                imagemagick python3-xlib desktop-file-utils appstream)

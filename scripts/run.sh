@@ -5,5 +5,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$root/build" -j "$(nproc)"
-cd "${QUORVEL_WORKDIR:-$PWD}"
 exec "$root/build/ui/quorvel"

@@ -2,13 +2,16 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFont>
 #include <QLocale>
 #include <QMessageBox>
+#include <QRect>
 #include <QStringEncoder>
 
 namespace {
 
-void SystemBeep() {
+void SystemBeep()
+{
     QApplication::beep();
 }
 
@@ -16,15 +19,18 @@ TBeepHook BeepHook = SystemBeep;
 
 } // namespace
 
-void Beep() {
+void Beep()
+{
     BeepHook();
 }
 
-void SetBeepHook(TBeepHook hook) {
+void SetBeepHook(TBeepHook hook)
+{
     BeepHook = hook ? hook : SystemBeep;
 }
 
-char DecimalSeparator(const QLocale &locale) {
+char DecimalSeparator(const QLocale &locale)
+{
     const QString point = locale.decimalPoint();
     if (point.size() != 1)
         return '.';
@@ -33,23 +39,44 @@ char DecimalSeparator(const QLocale &locale) {
     return bytes.size() == 1 ? bytes.front() : '.';
 }
 
-QString ApplicationTitle(const QString &executablePath) {
+QString ApplicationTitle(const QString &executablePath)
+{
     QString name = QFileInfo(executablePath).fileName();
     name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
     return name.left(1) + name.mid(1).toLower();
 }
 
-QString ErrorBoxText(const QString &message) {
+QString ErrorBoxText(const QString &message)
+{
     if (!message.isEmpty() && message.back() > u'.')
         return message + u'.';
     return message;
 }
 
-void ShowError(const std::exception &error) {
+void ShowError(const std::exception &error)
+{
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(QApplication::applicationFilePath()),
                     ErrorBoxText(QString::fromLocal8Bit(error.what())), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setObjectName("ErrorBox");
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+void ApplyWindowLook(QWidget *window, int width, int height)
+{
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    // The substitute faces run a little wider than the bitmap original.
+    font.setStretch(92);
+    window->setFont(font);
+    window->setFixedSize(width, height);
+    window->setBackgroundRole(QPalette::Button);
+    window->setAutoFillBackground(true);
+}
+
+void CentreOn(QWidget *window, const QRect &area)
+{
+    if (!area.isEmpty())
+        window->move(area.center() - window->rect().center());
 }

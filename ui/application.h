@@ -7,7 +7,15 @@
 #include <exception>
 
 class QLocale;
+class QRect;
 class QWidget;
+
+// The look both windows share: button-face colour, "MS Sans Serif" at 11 pixels, a fixed
+// client area.
+void ApplyWindowLook(QWidget *window, int width, int height);
+
+// Moves the window's frame to the middle of the area; an empty area leaves it where it is.
+void CentreOn(QWidget *window, const QRect &area);
 
 // The system's default beep. Tests replace the sound with a hook of their own.
 void Beep();
@@ -31,7 +39,8 @@ void ShowError(const std::exception &error);
 
 // Runs one action; an error it throws ends the action and goes to ShowError, so that no
 // exception crosses the event loop.
-template <typename Action> void RunAction(Action action) {
+template <typename Action> void RunAction(Action action)
+{
     try {
         action();
     } catch (const std::exception &error) {

@@ -14,7 +14,8 @@ constexpr int RepeatDelayMs = 400;
 constexpr int RepeatIntervalMs = 100;
 constexpr int ButtonWidth = 15;
 
-std::optional<std::uint64_t> ReadDigits(QStringView digits, int base, std::uint64_t limit) {
+std::optional<std::uint64_t> ReadDigits(QStringView digits, int base, std::uint64_t limit)
+{
     if (digits.isEmpty())
         return std::nullopt;
     std::uint64_t value = 0;
@@ -40,7 +41,8 @@ std::optional<std::uint64_t> ReadDigits(QStringView digits, int base, std::uint6
 
 TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget *parent)
     : QWidget(parent), Edit(new QLineEdit(this)), Up(new QToolButton(this)),
-      Down(new QToolButton(this)), MinValue(minimum), MaxValue(maximum) {
+      Down(new QToolButton(this)), MinValue(minimum), MaxValue(maximum)
+{
     Edit->setText(QString::number(minimum));
     Edit->installEventFilter(this);
     setFocusProxy(Edit);
@@ -59,7 +61,8 @@ TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget *parent)
     connect(Down, &QToolButton::clicked, this, [this] { Step(-1); });
 }
 
-std::optional<std::int32_t> TSpinEdit::ReadInteger(const QString &text) {
+std::optional<std::int32_t> TSpinEdit::ReadInteger(const QString &text)
+{
     QStringView rest(text);
     while (rest.startsWith(u' '))
         rest = rest.mid(1);
@@ -83,26 +86,31 @@ std::optional<std::int32_t> TSpinEdit::ReadInteger(const QString &text) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(*value));
 }
 
-std::int32_t TSpinEdit::Value() const {
+std::int32_t TSpinEdit::Value() const
+{
     return ReadInteger(Edit->text()).value_or(MinValue);
 }
 
-void TSpinEdit::SetValue(std::int32_t value) {
+void TSpinEdit::SetValue(std::int32_t value)
+{
     Edit->setText(QString::number(value));
 }
 
-void TSpinEdit::Step(int delta) {
+void TSpinEdit::Step(int delta)
+{
     const std::int64_t stepped = std::int64_t{Value()} + delta;
     SetValue(static_cast<std::int32_t>(std::clamp<std::int64_t>(stepped, MinValue, MaxValue)));
 }
 
-void TSpinEdit::CheckValue() {
+void TSpinEdit::CheckValue()
+{
     const std::int32_t value = Value();
     if (value < MinValue || value > MaxValue)
         SetValue(std::clamp(value, MinValue, MaxValue));
 }
 
-bool TSpinEdit::AcceptsKey(const QString &text) const {
+bool TSpinEdit::AcceptsKey(const QString &text) const
+{
     if (text.size() != 1)
         return true; // not a character key: navigation, or a composed text
     const QChar c = text.front();
@@ -112,7 +120,8 @@ bool TSpinEdit::AcceptsKey(const QString &text) const {
            c == u'-' || c == DecimalSeparator;
 }
 
-bool TSpinEdit::eventFilter(QObject *watched, QEvent *event) {
+bool TSpinEdit::eventFilter(QObject *watched, QEvent *event)
+{
     if (watched == Edit) {
         if (event->type() == QEvent::FocusOut) {
             CheckValue();
@@ -133,12 +142,14 @@ bool TSpinEdit::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-QSize TSpinEdit::sizeHint() const {
+QSize TSpinEdit::sizeHint() const
+{
     const QSize edit = Edit->sizeHint();
     return {edit.width() + ButtonWidth, edit.height()};
 }
 
-void TSpinEdit::resizeEvent(QResizeEvent *event) {
+void TSpinEdit::resizeEvent(QResizeEvent *event)
+{
     QWidget::resizeEvent(event);
     const int upHeight = height() / 2;
     Edit->setGeometry(0, 0, width() - ButtonWidth, height());

@@ -4,6 +4,7 @@
 #include "calc.h"
 #include "maker.h"
 #include "spinedit.h"
+#include "unit2.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -17,43 +18,41 @@
 
 namespace {
 
-QFont WindowFont() {
-    QFont font("MS Sans Serif");
-    font.setPixelSize(11);
-    // The substitute faces run a little wider than the bitmap original.
-    font.setStretch(92);
-    return font;
-}
-
-QLabel *NewLabel(const char *name, const QString &text, QRect geometry, QWidget *parent) {
+QLabel *NewLabel(const char *name, const QString &text, QRect geometry, QWidget *parent)
+{
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setGeometry(geometry);
     return label;
 }
 
-template <typename Widget> Widget *Placed(Widget *widget, const char *name, QRect geometry) {
+template <typename Widget> Widget *Placed(Widget *widget, const char *name, QRect geometry)
+{
     widget->setObjectName(name);
     widget->setGeometry(geometry);
     return widget;
 }
 
 TSpinEdit *NewSpinEdit(const char *name, int maximum, QRect geometry, const QLabel *label,
-                       QWidget *parent) {
+                       QWidget *parent)
+{
     auto *spin = Placed(new TSpinEdit(1, maximum, parent), name, geometry);
     spin->Editor()->setAccessibleName(label->text().trimmed());
     return spin;
 }
 
-QPushButton *NewButton(const char *name, const QString &text, QRect geometry, QWidget *parent) {
+QPushButton *NewButton(const char *name, const QString &text, QRect geometry, QWidget *parent)
+{
     return Placed(new QPushButton(text, parent), name, geometry);
 }
 
-QString FromBytes(const std::string &bytes) {
+QString FromBytes(const std::string &bytes)
+{
     return QString::fromLocal8Bit(bytes);
 }
 
-std::string ToBytes(const QString &text) {
+std::string ToBytes(const QString &text)
+{
     return text.toLocal8Bit().toStdString();
 }
 
@@ -61,13 +60,11 @@ std::string ToBytes(const QString &text) {
 
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint)
+{
     setObjectName("Form1");
     setWindowTitle("Quorvel info v1.0 beta");
-    setFixedSize(201, 289);
-    setFont(WindowFont());
-    setBackgroundRole(QPalette::Button);
-    setAutoFillBackground(true);
+    ApplyWindowLook(this, 201, 289);
 
     // Labels first: the spin boxes take their texts as accessible names.
     Label1 = NewLabel("Label1", "Unit name", {8, 8, 48, 13}, this);
@@ -117,6 +114,7 @@ TForm1::TForm1(QWidget *parent)
     Memo1->setFocusPolicy(Qt::StrongFocus);
 
     Button4 = NewButton("Button4", "About", {8, 264, 41, 17}, this);
+    Form2 = new TForm2(this);
 
     QWidget *order[] = {Edit1,     SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4,
                         SpinEdit5, SpinEdit7, SpinEdit6, Button2,   Button3,
@@ -129,13 +127,15 @@ TForm1::TForm1(QWidget *parent)
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
 
     ReadDecimalSeparator();
     Edit1->setFocus();
     Edit1->selectAll();
 }
 
-void TForm1::Button2Click() {
+void TForm1::Button2Click()
+{
     RunAction([this] {
         TUnitFigures figures;
         figures.DamageMin = SpinEdit1->Value();
@@ -151,7 +151,8 @@ void TForm1::Button2Click() {
     });
 }
 
-void TForm1::Button3Click() {
+void TForm1::Button3Click()
+{
     Beep();
     RunAction([this] {
         const std::string line = FormatUnitLine(ToBytes(Edit1->text()), ToBytes(Edit3->text()));
@@ -159,27 +160,39 @@ void TForm1::Button3Click() {
     });
 }
 
-void TForm1::Button1Click() {
+void TForm1::Button1Click()
+{
     close();
 }
 
-void TForm1::changeEvent(QEvent *event) {
+void TForm1::changeEvent(QEvent *event)
+{
     if (event->type() == QEvent::LocaleChange)
         ReadDecimalSeparator();
     QWidget::changeEvent(event);
 }
 
-void TForm1::showEvent(QShowEvent *event) {
+void TForm1::showEvent(QShowEvent *event)
+{
     if (!Centred) {
         Centred = true;
-        if (const QScreen *screen = this->screen())
-            move(screen->availableGeometry().center() - rect().center());
+        CentreOn(this, screen() ? screen()->availableGeometry() : QRect());
     }
     QWidget::showEvent(event);
 }
 
-void TForm1::ReadDecimalSeparator() {
+void TForm1::ReadDecimalSeparator()
+{
     Separator = ::DecimalSeparator(QLocale());
     for (TSpinEdit *spin : findChildren<TSpinEdit *>())
         spin->SetDecimalSeparator(QChar::fromLatin1(Separator));
+}
+
+void TForm1::Button4Click()
+{
+    // Already open: left where it is, neither activated nor raised.
+    if (Form2->isVisible())
+        return;
+    Form2->show();
+    Form2->activateWindow();
 }

@@ -42,6 +42,7 @@ public:
     QLabel *Label10;
     QLabel *Label11;
     QLabel *Label6;
+    TForm2 *Form2;
 
     char DecimalSeparator() const { return Separator; }
 
@@ -49,6 +50,7 @@ public slots:
     void Button2Click();
     void Button3Click();
     void Button1Click();
+    void Button4Click();
 
 protected:
     void changeEvent(QEvent *event) override;

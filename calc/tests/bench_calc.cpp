@@ -12,19 +12,22 @@
 
 namespace {
 
-TUnitFigures Figures(std::int64_t i) {
+TUnitFigures Figures(std::int64_t i)
+{
     const auto n = static_cast<std::int32_t>(i);
     return {1 + n % 100, 1 + n % 97, 1 + n % 89, 1 + n % 83, 1 + n % 500, 1 + n % 9999, 1 + n % 79};
 }
 
-void BM_Calculate(benchmark::State &state) {
+void BM_Calculate(benchmark::State &state)
+{
     std::int64_t i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(Calculate(Figures(i++), '.'));
 }
 BENCHMARK(BM_Calculate);
 
-void BM_CalculateDamageOnly(benchmark::State &state) {
+void BM_CalculateDamageOnly(benchmark::State &state)
+{
     std::int64_t i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(CalcTotalDamage(Figures(i++)));
@@ -32,7 +35,8 @@ void BM_CalculateDamageOnly(benchmark::State &state) {
 BENCHMARK(BM_CalculateDamageOnly);
 
 #if defined(__x86_64__) || defined(__i386__)
-long double Step() {
+long double Step()
+{
     const unsigned char bytes[10] = {0x8F, 0xC2, 0xF5, 0x28, 0x5C, 0x8F, 0xC2, 0xF5, 0xFA, 0x3F};
     long double step = 0;
     std::memcpy(&step, bytes, sizeof bytes);
@@ -41,7 +45,8 @@ long double Step() {
 
 // The same arithmetic steps as Calculate, on long double, with snprintf standing in for the
 // 15-digit formatting.
-void BM_HardwareSteps(benchmark::State &state) {
+void BM_HardwareSteps(benchmark::State &state)
+{
     const long double step = Step();
     std::int64_t i = 0;
     for (auto _ : state) {
@@ -64,7 +69,8 @@ void BM_HardwareSteps(benchmark::State &state) {
 BENCHMARK(BM_HardwareSteps);
 #endif
 
-void BM_AppendUnitLine(benchmark::State &state) {
+void BM_AppendUnitLine(benchmark::State &state)
+{
     char folder[] = "/tmp/quorvel-bench-XXXXXX";
     if (!mkdtemp(folder)) {
         state.SkipWithError("no temporary folder");

@@ -32,7 +32,8 @@ const TCase Cases[] = {
     {{44, 45, 100, 100, 472, 1, 1}, "305-312", "10.6237942122187"}, // 19-digit scaled value
 };
 
-std::string WithSeparator(std::string text, char separator) {
+std::string WithSeparator(std::string text, char separator)
+{
     for (char &c : text)
         if (c == '.')
             c = separator;
@@ -41,7 +42,8 @@ std::string WithSeparator(std::string text, char separator) {
 
 class CalculateTable : public testing::TestWithParam<char> {};
 
-TEST_P(CalculateTable, GivesTheTextsToTheLastDigit) {
+TEST_P(CalculateTable, GivesTheTextsToTheLastDigit)
+{
     const char separator = GetParam();
     for (const TCase &c : Cases) {
         const TCalcResult result = Calculate(c.Figures, separator);
@@ -55,7 +57,8 @@ TEST_P(CalculateTable, GivesTheTextsToTheLastDigit) {
 
 INSTANTIATE_TEST_SUITE_P(Separators, CalculateTable, testing::Values('.', ','));
 
-TEST(Calculate, CoefficientIgnoresQuantityAndEnemyDefense) {
+TEST(Calculate, CoefficientIgnoresQuantityAndEnemyDefense)
+{
     TUnitFigures figures{2, 3, 5, 5, 10, 1, 1};
     const std::string expected = Calculate(figures, '.').CoefficientText;
     for (const auto &[quantity, enemy] : {std::pair{9999, 1}, {1, 100}, {500, 50}}) {
@@ -65,7 +68,8 @@ TEST(Calculate, CoefficientIgnoresQuantityAndEnemyDefense) {
     }
 }
 
-TEST(SkillFactor, IsTheExtendedSumBitForBit) {
+TEST(SkillFactor, IsTheExtendedSumBitForBit)
+{
     // 1 + 0.06 * 5: 0.06 is stored 1.2e-21 low, and the product rounds once more.
     const TExtended f = SkillFactor(5);
     EXPECT_EQ(f.SignExponent, 0x3FFF);
@@ -81,7 +85,8 @@ struct TFormatCase {
     const char *Text;
 };
 
-TEST(FormatCoefficient, GeneralFormat) {
+TEST(FormatCoefficient, GeneralFormat)
+{
     const TFormatCase cases[] = {
         {0, "0"},
         {1, "1"},
@@ -104,7 +109,8 @@ TEST(FormatCoefficient, GeneralFormat) {
     EXPECT_EQ(FormatCoefficient(0.00001234, ','), "1,234E-5");
 }
 
-TEST(Extended, IntegersEnterExactly) {
+TEST(Extended, IntegersEnterExactly)
+{
     for (const std::int64_t value : {std::int64_t{1}, std::int64_t{-99}, std::int64_t{9999},
                                      std::int64_t{1} << 62, -(std::int64_t{1} << 62) - 7}) {
         EXPECT_EQ(Trunc(ExtendedFromInt(value)), value);
@@ -112,7 +118,8 @@ TEST(Extended, IntegersEnterExactly) {
     EXPECT_EQ(RoundToUInt(ExtendedFromUInt(18446744073709551615u / 2 * 2)), 18446744073709551614u);
 }
 
-TEST(Extended, RoundsTiesToEven) {
+TEST(Extended, RoundsTiesToEven)
+{
     const TExtended half = ExtendedFromInt(1) / ExtendedFromInt(2);
     EXPECT_EQ(RoundToUInt(half), 0u);
     EXPECT_EQ(RoundToUInt(ExtendedFromInt(3) / ExtendedFromInt(2)), 2u);

@@ -20,26 +20,30 @@ constexpr bool HaveX87 = LDBL_MANT_DIG == 64;
 constexpr bool HaveX87 = false;
 #endif
 
-long double SkillStep() {
+long double SkillStep()
+{
     const unsigned char bytes[10] = {0x8F, 0xC2, 0xF5, 0x28, 0x5C, 0x8F, 0xC2, 0xF5, 0xFA, 0x3F};
     long double step = 0;
     std::memcpy(&step, bytes, sizeof bytes);
     return step;
 }
 
-long double HardwareSkillFactor(int term) {
+long double HardwareSkillFactor(int term)
+{
     const long double p = term * SkillStep();
     return p + 1;
 }
 
-std::int32_t HardwareStackDamage(int term, int damage, int quantity) {
+std::int32_t HardwareStackDamage(int term, int damage, int quantity)
+{
     const long double a = HardwareSkillFactor(term) * damage;
     const long double b = a * quantity;
     return static_cast<std::int32_t>(b);
 }
 
 // The 15-digit general format for the fixed-point range, written independently of the core.
-std::string HardwareFormat(double value) {
+std::string HardwareFormat(double value)
+{
     int binary = 0;
     std::frexp(value, &binary);
     int exponent = static_cast<int>(std::floor((binary - 1) * 19728 / 65536.0)) + 1;
@@ -69,11 +73,13 @@ std::string HardwareFormat(double value) {
     return text.substr(0, exponent) + "." + text.substr(exponent);
 }
 
-unsigned Threads() {
+unsigned Threads()
+{
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-TEST(Exhaustive, StackDamageMatchesTheHardware) {
+TEST(Exhaustive, StackDamageMatchesTheHardware)
+{
     if (!HaveX87)
         GTEST_SKIP() << "no x87 extended long double on this machine to compare with";
     std::atomic<int> nextTerm{-99};
@@ -108,7 +114,8 @@ TEST(Exhaustive, StackDamageMatchesTheHardware) {
     EXPECT_EQ(mismatches, 0) << "first: " << first;
 }
 
-TEST(Exhaustive, CoefficientMatchesTheHardwareForEveryReachablePair) {
+TEST(Exhaustive, CoefficientMatchesTheHardwareForEveryReachablePair)
+{
     if (!HaveX87)
         GTEST_SKIP() << "no x87 extended long double on this machine to compare with";
     // One set of figures for each value that hit and life can take.

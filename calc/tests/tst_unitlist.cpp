@@ -25,18 +25,21 @@ namespace {
 const std::string Line = FormatUnitLine("Unit", "4.33333333333333");
 const std::string Crlf = "\r\n";
 
-std::string ReadAll(const fs::path &file) {
+std::string ReadAll(const fs::path &file)
+{
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteAll(const fs::path &file, const std::string &bytes) {
+void WriteAll(const fs::path &file, const std::string &bytes)
+{
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
 // The code of the EInOutError that the call throws, or nothing when it succeeds.
-std::optional<EInOutError> SaveError(const std::function<void()> &save) {
+std::optional<EInOutError> SaveError(const std::function<void()> &save)
+{
     try {
         save();
     } catch (const EInOutError &error) {
@@ -46,7 +49,8 @@ std::optional<EInOutError> SaveError(const std::function<void()> &save) {
 }
 
 // Runs body in a child process and returns its exit status.
-int InChild(const std::function<int()> &body) {
+int InChild(const std::function<int()> &body)
+{
     const pid_t pid = fork();
     if (pid == 0)
         _exit(body());
@@ -55,14 +59,16 @@ int InChild(const std::function<int()> &body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int ErrorCodeOf(const std::string &file) {
+int ErrorCodeOf(const std::string &file)
+{
     const auto error = SaveError([&] { AppendUnitLine(file, Line); });
     return error ? error->ErrorCode : 0;
 }
 
 class UnitListFile : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/quorvel-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         Folder = pattern;
@@ -77,7 +83,8 @@ protected:
     fs::path File;
 };
 
-TEST(FormatUnitLine, PadsTheNameColumn) {
+TEST(FormatUnitLine, PadsTheNameColumn)
+{
     const struct {
         std::string Name;
         std::string Line;
@@ -98,7 +105,8 @@ TEST(FormatUnitLine, PadsTheNameColumn) {
         EXPECT_EQ(FormatUnitLine(c.Name, "1"), c.Line) << c.Name;
 }
 
-TEST_F(UnitListFile, AppendsAfterTrimmingAnEndOfFileMark) {
+TEST_F(UnitListFile, AppendsAfterTrimmingAnEndOfFileMark)
+{
     const std::string far = std::string(1, '\x1A').append(128, 'x');
     const std::string edge = std::string(1, '\x1A').append(127, 'x');
     const struct {
@@ -124,14 +132,16 @@ TEST_F(UnitListFile, AppendsAfterTrimmingAnEndOfFileMark) {
     }
 }
 
-TEST_F(UnitListFile, TwoSavesGiveTwoLines) {
+TEST_F(UnitListFile, TwoSavesGiveTwoLines)
+{
     WriteAll(File, "");
     AppendUnitLine(File, Line);
     AppendUnitLine(File, Line);
     EXPECT_EQ(ReadAll(File), Line + Crlf + Line + Crlf);
 }
 
-TEST_F(UnitListFile, BareNameIsTheCurrentFolder) {
+TEST_F(UnitListFile, BareNameIsTheCurrentFolder)
+{
     WriteAll(File, "");
     const fs::path before = fs::current_path();
     fs::current_path(Folder);
@@ -140,7 +150,8 @@ TEST_F(UnitListFile, BareNameIsTheCurrentFolder) {
     EXPECT_EQ(ReadAll(File), Line + Crlf);
 }
 
-TEST_F(UnitListFile, ReportsWhatCannotBeOpened) {
+TEST_F(UnitListFile, ReportsWhatCannotBeOpened)
+{
     fs::create_directory(Folder / "folder");
     WriteAll(Folder / "plain", "x");
     const struct {
@@ -163,7 +174,8 @@ TEST_F(UnitListFile, ReportsWhatCannotBeOpened) {
     EXPECT_FALSE(fs::exists(File)); // a save never creates the list
 }
 
-TEST_F(UnitListFile, FileTheUserMayNotWrite) {
+TEST_F(UnitListFile, FileTheUserMayNotWrite)
+{
     WriteAll(File, "Old  1\r\n");
     fs::permissions(File, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::others_read);
@@ -179,7 +191,8 @@ TEST_F(UnitListFile, FileTheUserMayNotWrite) {
     EXPECT_EQ(ReadAll(File), "Old  1\r\n");
 }
 
-TEST_F(UnitListFile, FileLockedByAnotherProgram) {
+TEST_F(UnitListFile, FileLockedByAnotherProgram)
+{
     WriteAll(File, "Old  1\r\n");
     int ready[2], release[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -210,7 +223,8 @@ TEST_F(UnitListFile, FileLockedByAnotherProgram) {
     EXPECT_EQ(ReadAll(File), "Old  1\r\n");
 }
 
-TEST_F(UnitListFile, TooManyOpenFiles) {
+TEST_F(UnitListFile, TooManyOpenFiles)
+{
     WriteAll(File, "");
     const int code = InChild([&] {
         // A save and a failed one first, so that nothing they set up once needs a descriptor later.
@@ -226,7 +240,8 @@ TEST_F(UnitListFile, TooManyOpenFiles) {
     EXPECT_EQ(InOutErrorMessage(4), "Too many open files");
 }
 
-TEST_F(UnitListFile, FullDiskLeavesTheFileAsItWas) {
+TEST_F(UnitListFile, FullDiskLeavesTheFileAsItWas)
+{
     enum { NoMount = 200, Changed = 201, WrongMessage = 202 };
     const int code = InChild([&] {
         // A mount namespace of our own, so that the small disk goes away with the child.
@@ -263,21 +278,25 @@ public:
     bool Persistent = false;
     int Calls = 0;
 
-    int Open(const char *path, int flags) override {
+    int Open(const char *path, int flags) override
+    {
         return Fail() ? -1 : System.Open(path, flags);
     }
     int Lock(int fd) override { return Fail() ? -1 : System.Lock(fd); }
     int Size(int fd, off_t *size) override { return Fail() ? -1 : System.Size(fd, size); }
     off_t Seek(int fd, off_t offset) override { return Fail() ? -1 : System.Seek(fd, offset); }
-    ssize_t Read(int fd, void *buffer, size_t count) override {
+    ssize_t Read(int fd, void *buffer, size_t count) override
+    {
         return Fail() ? -1 : System.Read(fd, buffer, count);
     }
     int Truncate(int fd, off_t size) override { return Fail() ? -1 : System.Truncate(fd, size); }
-    ssize_t Write(int fd, const void *buffer, size_t count) override {
+    ssize_t Write(int fd, const void *buffer, size_t count) override
+    {
         return Fail() ? -1 : System.Write(fd, buffer, count);
     }
     int Sync(int fd) override { return Fail() ? -1 : System.Sync(fd); }
-    int Close(int fd) override {
+    int Close(int fd) override
+    {
         // The descriptor is gone even when close fails, as on Linux.
         const bool fail = Fail();
         const int result = System.Close(fd);
@@ -285,7 +304,8 @@ public:
     }
 
 private:
-    bool Fail() {
+    bool Fail()
+    {
         ++Calls;
         if (Calls == FailAt || (Persistent && Calls > FailAt)) {
             errno = EIO;
@@ -298,7 +318,8 @@ private:
 
 class EveryFailurePoint : public UnitListFile, public testing::WithParamInterface<bool> {};
 
-TEST_P(EveryFailurePoint, LeavesTheOldBytesOrOneWholeLine) {
+TEST_P(EveryFailurePoint, LeavesTheOldBytesOrOneWholeLine)
+{
     // A mark to cut, and a line longer than the output buffer, so that every step is taken.
     const std::string old = "Old  1\r\n\x1A"
                             "tail";
@@ -331,7 +352,8 @@ TEST_P(EveryFailurePoint, LeavesTheOldBytesOrOneWholeLine) {
 INSTANTIATE_TEST_SUITE_P(Failures, EveryFailurePoint, testing::Values(false, true),
                          [](const auto &info) { return info.param ? "FromThenOn" : "Single"; });
 
-TEST(InOutErrorMessage, KnownCodesAndFallback) {
+TEST(InOutErrorMessage, KnownCodesAndFallback)
+{
     const struct {
         std::int32_t Code;
         const char *Message;
@@ -350,7 +372,8 @@ TEST(InOutErrorMessage, KnownCodesAndFallback) {
         EXPECT_EQ(InOutErrorMessage(c.Code), c.Message);
 }
 
-TEST(WindowsErrorCode, NeverPosesAsAnotherCondition) {
+TEST(WindowsErrorCode, NeverPosesAsAnotherCondition)
+{
     EXPECT_EQ(WindowsErrorCode(ENOENT), 2);
     EXPECT_EQ(WindowsErrorCode(EACCES), 5);
     EXPECT_EQ(WindowsErrorCode(ENOSPC), 112);

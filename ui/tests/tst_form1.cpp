@@ -47,7 +47,8 @@ private:
     QString StartFolder;
 };
 
-void tst_TForm1::init() {
+void tst_TForm1::init()
+{
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Beeps = 0;
     SetBeepHook(CountBeep);
@@ -60,19 +61,22 @@ void tst_TForm1::init() {
     QVERIFY(QTest::qWaitForWindowActive(Form.get()));
 }
 
-void tst_TForm1::cleanup() {
+void tst_TForm1::cleanup()
+{
     Form.reset();
     QDir::setCurrent(StartFolder);
     Folder.reset();
     SetBeepHook(nullptr);
 }
 
-QByteArray tst_TForm1::ListBytes() const {
+QByteArray tst_TForm1::ListBytes() const
+{
     QFile list(Folder->filePath(UnitListFileName));
     return list.open(QIODevice::ReadOnly) ? list.readAll() : QByteArray("<missing>");
 }
 
-void tst_TForm1::startsWithTheInitialTexts() {
+void tst_TForm1::startsWithTheInitialTexts()
+{
     QCOMPARE(Form->windowTitle(), QString("Quorvel info v1.0 beta"));
     QCOMPARE(Form->size(), QSize(201, 289));
     QCOMPARE(Form->minimumSize(), Form->maximumSize());
@@ -95,7 +99,8 @@ void tst_TForm1::startsWithTheInitialTexts() {
     QVERIFY(Form->Edit1->maxLength() > 32767);
 }
 
-void tst_TForm1::geometry_data() {
+void tst_TForm1::geometry_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("rect");
 
@@ -121,7 +126,8 @@ void tst_TForm1::geometry_data() {
         QTest::newRow(control.Name) << QString(control.Name) << control.Rect;
 }
 
-void tst_TForm1::geometry() {
+void tst_TForm1::geometry()
+{
     QFETCH(QString, name);
     QFETCH(QRect, rect);
     const auto *widget = Form->findChild<QWidget *>(name);
@@ -131,7 +137,8 @@ void tst_TForm1::geometry() {
         QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
 }
 
-void tst_TForm1::tabOrder() {
+void tst_TForm1::tabOrder()
+{
     const QStringList expected = {"SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4", "SpinEdit5",
                                   "SpinEdit7", "SpinEdit6", "Button2",   "Button3",   "Button1",
                                   "Edit2",     "Edit3",     "Memo1",     "Button4",   "Edit1"};
@@ -149,7 +156,8 @@ void tst_TForm1::tabOrder() {
     QCOMPARE(visited, expected);
 }
 
-void tst_TForm1::calculateBringsBoxesIntoRange_data() {
+void tst_TForm1::calculateBringsBoxesIntoRange_data()
+{
     QTest::addColumn<QString>("attack");
     QTest::addColumn<QString>("shown");
 
@@ -161,7 +169,8 @@ void tst_TForm1::calculateBringsBoxesIntoRange_data() {
                                           << "";
 }
 
-void tst_TForm1::calculateBringsBoxesIntoRange() {
+void tst_TForm1::calculateBringsBoxesIntoRange()
+{
     QFETCH(QString, attack);
     QFETCH(QString, shown);
     // Figures 2, 3, ?, 5, 10, 20, 3: with attack 1 the factor is 0.88, the damage 35-52.
@@ -183,7 +192,8 @@ void tst_TForm1::calculateBringsBoxesIntoRange() {
     QCOMPARE(Form->Edit2->text(), QString("35-52"));
 }
 
-void tst_TForm1::decimalSeparatorFollowsTheLocale() {
+void tst_TForm1::decimalSeparatorFollowsTheLocale()
+{
     for (auto *spin : {Form->SpinEdit1, Form->SpinEdit2, Form->SpinEdit3, Form->SpinEdit4,
                        Form->SpinEdit5, Form->SpinEdit7, Form->SpinEdit6})
         spin->Editor()->setText(QString::number(spin == Form->SpinEdit5 ? 10 : 5));
@@ -204,7 +214,8 @@ void tst_TForm1::decimalSeparatorFollowsTheLocale() {
     QCOMPARE(Beeps, 1);
 }
 
-void tst_TForm1::saveWritesTheShownCoefficient() {
+void tst_TForm1::saveWritesTheShownCoefficient()
+{
     QFile(Folder->filePath(UnitListFileName)).open(QIODevice::WriteOnly);
     QTest::mouseClick(Form->Button3, Qt::LeftButton); // before any calculation
     QCOMPARE(Beeps, 1);
@@ -226,7 +237,8 @@ void tst_TForm1::saveWritesTheShownCoefficient() {
     QCOMPARE(Form->Edit3->text(), QString("4.33333333333333"));
 }
 
-void tst_TForm1::saveWithoutAListShowsTheErrorBox() {
+void tst_TForm1::saveWithoutAListShowsTheErrorBox()
+{
     QString text, title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
@@ -259,14 +271,16 @@ void tst_TForm1::saveWithoutAListShowsTheErrorBox() {
     QVERIFY(Form->isVisible());
 }
 
-void tst_TForm1::quitClosesTheWindow() {
+void tst_TForm1::quitClosesTheWindow()
+{
     // Closing the main window is what ends the program's event loop.
     QVERIFY(Form->testAttribute(Qt::WA_QuitOnClose));
     QTest::mouseClick(Form->Button1, Qt::LeftButton);
     QVERIFY(!Form->isVisible());
 }
 
-void tst_TForm1::applicationTitle_data() {
+void tst_TForm1::applicationTitle_data()
+{
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
 
@@ -284,13 +298,15 @@ void tst_TForm1::applicationTitle_data() {
                                  << "";
 }
 
-void tst_TForm1::applicationTitle() {
+void tst_TForm1::applicationTitle()
+{
     QFETCH(QString, path);
     QFETCH(QString, title);
     QCOMPARE(ApplicationTitle(path), title);
 }
 
-void tst_TForm1::errorBoxText_data() {
+void tst_TForm1::errorBoxText_data()
+{
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
 
@@ -306,13 +322,15 @@ void tst_TForm1::errorBoxText_data() {
                            << "";
 }
 
-void tst_TForm1::errorBoxText() {
+void tst_TForm1::errorBoxText()
+{
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(ErrorBoxText(message), shown);
 }
 
-void tst_TForm1::decimalSeparator_data() {
+void tst_TForm1::decimalSeparator_data()
+{
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<char>("separator");
 
@@ -321,7 +339,8 @@ void tst_TForm1::decimalSeparator_data() {
     QTest::newRow("Arabic, not one byte") << QLocale(QLocale::Arabic, QLocale::Egypt) << '.';
 }
 
-void tst_TForm1::decimalSeparator() {
+void tst_TForm1::decimalSeparator()
+{
     QFETCH(QLocale, locale);
     QFETCH(char, separator);
     QCOMPARE(DecimalSeparator(locale), separator);

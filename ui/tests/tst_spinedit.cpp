@@ -32,7 +32,8 @@ private:
     TSpinEdit *Other = nullptr;
 };
 
-void tst_TSpinEdit::init() {
+void tst_TSpinEdit::init()
+{
     Beeps = 0;
     SetBeepHook(CountBeep);
     Window = new QWidget;
@@ -48,12 +49,14 @@ void tst_TSpinEdit::init() {
     QTRY_VERIFY(Spin->Editor()->hasFocus());
 }
 
-void tst_TSpinEdit::cleanup() {
+void tst_TSpinEdit::cleanup()
+{
     delete Window;
     SetBeepHook(nullptr);
 }
 
-void tst_TSpinEdit::readInteger_data() {
+void tst_TSpinEdit::readInteger_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("isNumber");
     QTest::addColumn<int>("value");
@@ -85,7 +88,8 @@ void tst_TSpinEdit::readInteger_data() {
     QTest::newRow("other digits") << QString::fromUtf8("\u0661") << false << 0;
 }
 
-void tst_TSpinEdit::readInteger() {
+void tst_TSpinEdit::readInteger()
+{
     QFETCH(QString, text);
     QFETCH(bool, isNumber);
     QFETCH(int, value);
@@ -98,7 +102,8 @@ void tst_TSpinEdit::readInteger() {
     QCOMPARE(Spin->Value(), isNumber ? value : Spin->Minimum());
 }
 
-void tst_TSpinEdit::clampsWhenFocusLeaves_data() {
+void tst_TSpinEdit::clampsWhenFocusLeaves_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("after");
 
@@ -120,7 +125,8 @@ void tst_TSpinEdit::clampsWhenFocusLeaves_data() {
                                               << "99999999999";
 }
 
-void tst_TSpinEdit::clampsWhenFocusLeaves() {
+void tst_TSpinEdit::clampsWhenFocusLeaves()
+{
     QFETCH(QString, text);
     QFETCH(QString, after);
     Spin->Editor()->setText(text);
@@ -129,7 +135,8 @@ void tst_TSpinEdit::clampsWhenFocusLeaves() {
     QCOMPARE(Spin->Editor()->text(), after);
 }
 
-void tst_TSpinEdit::typingFilter_data() {
+void tst_TSpinEdit::typingFilter_data()
+{
     QTest::addColumn<QChar>("separator");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
@@ -149,7 +156,8 @@ void tst_TSpinEdit::typingFilter_data() {
                             << "1" << 1;
 }
 
-void tst_TSpinEdit::typingFilter() {
+void tst_TSpinEdit::typingFilter()
+{
     QFETCH(QChar, separator);
     QFETCH(QString, typed);
     QFETCH(QString, text);
@@ -175,7 +183,8 @@ void tst_TSpinEdit::typingFilter() {
     QCOMPARE(Beeps, beeps + 1);
 }
 
-void tst_TSpinEdit::arrowKeysStayWithinBounds_data() {
+void tst_TSpinEdit::arrowKeysStayWithinBounds_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("after");
@@ -190,7 +199,8 @@ void tst_TSpinEdit::arrowKeysStayWithinBounds_data() {
     QTest::newRow("up from int max") << "2147483647" << int(Qt::Key_Up) << "100";
 }
 
-void tst_TSpinEdit::arrowKeysStayWithinBounds() {
+void tst_TSpinEdit::arrowKeysStayWithinBounds()
+{
     QFETCH(QString, text);
     QFETCH(int, key);
     QFETCH(QString, after);
@@ -200,7 +210,8 @@ void tst_TSpinEdit::arrowKeysStayWithinBounds() {
     QCOMPARE(Beeps, 0);
 }
 
-void tst_TSpinEdit::arrowClickStepsOnceAndTakesFocus() {
+void tst_TSpinEdit::arrowClickStepsOnceAndTakesFocus()
+{
     Other->Editor()->setText("0"); // clamped when the focus leaves for the arrow's box
     Other->Editor()->setFocus();
     QTRY_VERIFY(Other->Editor()->hasFocus());
@@ -216,7 +227,8 @@ void tst_TSpinEdit::arrowClickStepsOnceAndTakesFocus() {
     QCOMPARE(Spin->Editor()->text(), QString("4"));
 }
 
-void tst_TSpinEdit::holdingAnArrowRepeats() {
+void tst_TSpinEdit::holdingAnArrowRepeats()
+{
     QCOMPARE(Spin->UpButton()->autoRepeatDelay(), 400);
     QCOMPARE(Spin->UpButton()->autoRepeatInterval(), 100);
     QCOMPARE(Spin->DownButton()->autoRepeatDelay(), 400);

@@ -1,0 +1,49 @@
+#include "unit2.h"
+
+#include "application.h"
+#include "maker.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QScreen>
+
+namespace {
+
+QLabel *NewLabel(const char *name, const char *text, QRect geometry, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    return label;
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName("Form2");
+    setWindowTitle("About");
+    ApplyWindowLook(this, 257, 162);
+
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setObjectName("GroupBox1");
+    GroupBox1->setGeometry(0, 0, 257, 161);
+    Label5 = NewLabel("Label5", "Program version 1.0.0 beta", {56, 16, 127, 13}, GroupBox1);
+    Label1 = NewLabel("Label1", MakerAuthorNotice, {40, 40, 168, 13}, GroupBox1);
+    Label2 = NewLabel("Label2", MakerCompany, {64, 56, 100, 13}, GroupBox1);
+    Label3 = NewLabel("Label3", MakerEmail, {16, 88, 129, 13}, GroupBox1);
+    Label4 = NewLabel("Label4", MakerNetMail, {16, 104, 96, 13}, GroupBox1);
+    Label6 = NewLabel("Label6", MakerPostalAddress, {16, 120, 237, 13}, GroupBox1);
+    Label7 = NewLabel("Label7", MakerPhone, {16, 136, 153, 13}, GroupBox1);
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    if (!Centred) {
+        Centred = true;
+        CentreOn(this, screen() ? screen()->virtualGeometry() : QRect());
+    }
+    QWidget::showEvent(event);
+}
