@@ -44,4 +44,40 @@ x11_click "$main" 160 132 # Quit
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "the program is still running after Quit"
 wait "$pid" || fail "the program exited with status $?"
-echo "1 passed, 0 failed"
+
+# The About window: beside the main window, on top, closing it leaves the program running,
+# closing the main window with it open ends the program.
+"$program" &
+pid=$!
+main=$(x11_window "Quorvel info v1.0 beta")
+x11_click "$main" 28 272 # About
+about=$(x11_window "About") || fail "About did not open"
+xprop -id "$about" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "About is not on top"
+read -r width height < <(xwininfo -id "$about" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
+[[ "$width x $height" == "257 x 162" ]] || fail "About client area $width x $height"
+[[ $(xdotool getactivewindow) == "$about" ]] || fail "About is not the active window"
+[[ $(xdotool search --onlyvisible --name '^Quorvel info v1.0 beta$') == "$main" ]] ||
+    fail "the main window went away"
+
+# Both windows in one picture: the part of the screen that holds them.
+geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, x + w, y + h}'; }
+read -r ax ay aw ah < <(geometry "$main")
+read -r bx by bw bh < <(geometry "$about")
+left=$((ax < bx ? ax : bx)); top=$((ay < by ? ay : by))
+right=$((aw > bw ? aw : bw)); bottom=$((ah > bh ? ah : bh))
+left=$((left - 30)); top=$((top - 30)); right=$((right + 30)); bottom=$((bottom + 10))
+import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage \
+    "$docs/about-window.png"
+
+wmctrl -c About
+sleep 0.5
+xdotool search --onlyvisible --name '^About$' >/dev/null && fail "About is still shown after close"
+kill -0 "$pid" 2>/dev/null || fail "closing About ended the program"
+x11_click "$main" 28 272
+x11_window "About" >/dev/null || fail "About did not open again"
+wmctrl -c "Quorvel info v1.0 beta"
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "closing the main window did not end the program"
+wait "$pid" || fail "the program exited with status $?"
+echo "2 passed, 0 failed"
