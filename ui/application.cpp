@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QRect>
@@ -79,4 +80,12 @@ void CentreOn(QWidget *window, const QRect &area)
 {
     if (!area.isEmpty())
         window->move(area.center() - window->rect().center());
+}
+
+QLabel *NewLabel(const char *name, const QString &text, const QRect &geometry, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    return label;
 }

@@ -6,6 +6,7 @@
 
 #include <exception>
 
+class QLabel;
 class QLocale;
 class QRect;
 class QWidget;
@@ -13,6 +14,9 @@ class QWidget;
 // The look both windows share: button-face colour, "MS Sans Serif" at 11 pixels, a fixed
 // client area.
 void ApplyWindowLook(QWidget *window, int width, int height);
+
+// A label with its object name, at its place in the parent.
+QLabel *NewLabel(const char *name, const QString &text, const QRect &geometry, QWidget *parent);
 
 // Moves the window's frame to the middle of the area; an empty area leaves it where it is.
 void CentreOn(QWidget *window, const QRect &area);

@@ -18,14 +18,6 @@
 
 namespace {
 
-QLabel *NewLabel(const char *name, const QString &text, QRect geometry, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    return label;
-}
-
 template <typename Widget> Widget *Placed(Widget *widget, const char *name, QRect geometry)
 {
     widget->setObjectName(name);

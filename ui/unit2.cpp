@@ -7,18 +7,6 @@
 #include <QLabel>
 #include <QScreen>
 
-namespace {
-
-QLabel *NewLabel(const char *name, const char *text, QRect geometry, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    return label;
-}
-
-} // namespace
-
 TForm2::TForm2(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
