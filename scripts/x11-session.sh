@@ -36,6 +36,9 @@ x11_window() {
     return 1
 }
 
+# "WIDTH x HEIGHT" of a window's client area.
+x11_client_size() { xwininfo -id "$1" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w " x " h}'; }
+
 x11_click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.3; }
 
 # A box's text as a user copies it: click into it, select all, copy.

@@ -6,9 +6,9 @@
 #include "spinedit.h"
 #include "unit2.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>

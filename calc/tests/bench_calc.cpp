@@ -1,11 +1,11 @@
 // Calculate against the same steps on the x87 hardware type, and one append to a real file.
 #include "calc.h"
+#include "x87_reference.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include <unistd.h>
@@ -34,24 +34,18 @@ void BM_CalculateDamageOnly(benchmark::State &state)
 }
 BENCHMARK(BM_CalculateDamageOnly);
 
-#if defined(__x86_64__) || defined(__i386__)
-long double Step()
-{
-    const unsigned char bytes[10] = {0x8F, 0xC2, 0xF5, 0x28, 0x5C, 0x8F, 0xC2, 0xF5, 0xFA, 0x3F};
-    long double step = 0;
-    std::memcpy(&step, bytes, sizeof bytes);
-    return step;
-}
-
 // The same arithmetic steps as Calculate, on long double, with snprintf standing in for the
 // 15-digit formatting.
 void BM_HardwareSteps(benchmark::State &state)
 {
-    const long double step = Step();
+    if (!HaveX87) {
+        state.SkipWithError("no x87 extended long double on this machine");
+        return;
+    }
     std::int64_t i = 0;
     for (auto _ : state) {
         const TUnitFigures f = Figures(i++);
-        auto factor = [&](int term) { return term * step + 1; };
+        const auto factor = X87SkillFactor;
         const long double low =
             factor(f.AttackSkill - f.EnemyDefenseSkill) * f.DamageMin * f.Quantity;
         const long double high =
@@ -67,7 +61,6 @@ void BM_HardwareSteps(benchmark::State &state)
     }
 }
 BENCHMARK(BM_HardwareSteps);
-#endif
 
 void BM_AppendUnitLine(benchmark::State &state)
 {

@@ -1,45 +1,16 @@
 // Every figure the main window can pass, against the same steps on the x87 hardware type.
 #include "calc.h"
+#include "x87_reference.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <mutex>
-#include <set>
 #include <thread>
 #include <vector>
 
 namespace {
-
-#if defined(__x86_64__) || defined(__i386__)
-constexpr bool HaveX87 = LDBL_MANT_DIG == 64;
-#else
-constexpr bool HaveX87 = false;
-#endif
-
-long double SkillStep()
-{
-    const unsigned char bytes[10] = {0x8F, 0xC2, 0xF5, 0x28, 0x5C, 0x8F, 0xC2, 0xF5, 0xFA, 0x3F};
-    long double step = 0;
-    std::memcpy(&step, bytes, sizeof bytes);
-    return step;
-}
-
-long double HardwareSkillFactor(int term)
-{
-    const long double p = term * SkillStep();
-    return p + 1;
-}
-
-std::int32_t HardwareStackDamage(int term, int damage, int quantity)
-{
-    const long double a = HardwareSkillFactor(term) * damage;
-    const long double b = a * quantity;
-    return static_cast<std::int32_t>(b);
-}
 
 // The 15-digit general format for the fixed-point range, written independently of the core.
 std::string HardwareFormat(double value)
@@ -95,7 +66,7 @@ TEST(Exhaustive, StackDamageMatchesTheHardware)
                 for (int quantity = 1; quantity <= 9999; ++quantity) {
                     figures.Quantity = quantity;
                     const std::int32_t ours = StackDamage(figures, damage);
-                    const std::int32_t theirs = HardwareStackDamage(term, damage, quantity);
+                    const std::int32_t theirs = X87StackDamage(term, damage, quantity);
                     if (ours != theirs && mismatches++ == 0) {
                         std::lock_guard guard(firstLock);
                         first = "term " + std::to_string(term) + " damage " +
@@ -130,12 +101,12 @@ TEST(Exhaustive, CoefficientMatchesTheHardwareForEveryReachablePair)
     for (int sum = 2; sum <= 200; ++sum)
         for (int attack = 1; attack <= 100; ++attack) {
             const long double mean = static_cast<long double>(sum) / 2;
-            const auto hit = static_cast<int>(mean * HardwareSkillFactor(attack));
+            const auto hit = static_cast<int>(mean * X87SkillFactor(attack));
             hits.at(hit) = {sum, attack};
         }
     for (int hp = 1; hp <= 500; ++hp)
         for (int defense = 1; defense <= 100; ++defense)
-            lives.at(static_cast<int>(hp * HardwareSkillFactor(defense))) = {hp, defense};
+            lives.at(static_cast<int>(hp * X87SkillFactor(defense))) = {hp, defense};
 
     std::atomic<int> nextHit{1};
     std::atomic<long> mismatches{0}, pairs{0};

@@ -16,10 +16,11 @@ cd "$work"
 "$program" &
 pid=$!
 main=$(x11_window "Quorvel info v1.0 beta")
-read -r width height < <(xwininfo -id "$main" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
-[[ "$width x $height" == "201 x 289" ]] || { echo "client area $width x $height"; exit 1; }
 
 fail() { echo "FAIL: $*"; exit 1; }
+
+size=$(x11_client_size "$main")
+[[ $size == "201 x 289" ]] || fail "client area $size"
 
 # The focus starts in the name box with its text selected: typing replaces it.
 xdotool type --delay 15 "Knight"
@@ -53,8 +54,8 @@ main=$(x11_window "Quorvel info v1.0 beta")
 x11_click "$main" 28 272 # About
 about=$(x11_window "About") || fail "About did not open"
 xprop -id "$about" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "About is not on top"
-read -r width height < <(xwininfo -id "$about" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
-[[ "$width x $height" == "257 x 162" ]] || fail "About client area $width x $height"
+size=$(x11_client_size "$about")
+[[ $size == "257 x 162" ]] || fail "About client area $size"
 [[ $(xdotool getactivewindow) == "$about" ]] || fail "About is not the active window"
 [[ $(xdotool search --onlyvisible --name '^Quorvel info v1.0 beta$') == "$main" ]] ||
     fail "the main window went away"
