@@ -19,6 +19,15 @@ x11_start() {
     for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
 }
 
+# The session, run from a scratch folder that holds an empty units.qvl; both go at exit.
+x11_start_in_scratch_folder() {
+    SCRATCH=$(mktemp -d)
+    trap 'x11_stop; rm -rf "$SCRATCH"' EXIT
+    x11_start
+    cd "$SCRATCH"
+    : >units.qvl
+}
+
 x11_stop() {
     [[ -n $WM_PID ]] && kill "$WM_PID" 2>/dev/null
     [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null

@@ -86,6 +86,9 @@ QLabel *NewLabel(const char *name, const QString &text, const QRect &geometry, Q
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
+    // A screen reader speaks the words, not the padding between a label and its box.
+    if (text.trimmed() != text)
+        label->setAccessibleName(text.trimmed());
     label->setGeometry(geometry);
     return label;
 }

@@ -1,3 +1,4 @@
+#include "accessible.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QUORVEL_APP_ID);
+    InstallAccessibleInterfaces();
     QApplication::setWindowIcon(QIcon(":/icons/" QUORVEL_APP_ID ".svg"));
     // The window's fonts are the classic Windows ones; where they are missing, the closest
     // metric-compatible faces keep the labels within their fixed widths.

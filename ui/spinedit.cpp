@@ -2,8 +2,9 @@
 
 #include "application.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -40,25 +41,27 @@ std::optional<std::uint64_t> ReadDigits(QStringView digits, int base, std::uint6
 } // namespace
 
 TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget *parent)
-    : QWidget(parent), Edit(new QLineEdit(this)), Up(new QToolButton(this)),
+    : QLineEdit(QString::number(minimum), parent), Up(new QToolButton(this)),
       Down(new QToolButton(this)), MinValue(minimum), MaxValue(maximum)
 {
-    Edit->setText(QString::number(minimum));
-    Edit->installEventFilter(this);
-    setFocusProxy(Edit);
-    setFocusPolicy(Qt::StrongFocus);
-
+    setTextMargins(0, 0, ButtonWidth, 0);
     for (QToolButton *button : {Up, Down}) {
         button->setArrowType(button == Up ? Qt::UpArrow : Qt::DownArrow);
         button->setFocusPolicy(Qt::NoFocus);
+        button->setCursor(Qt::ArrowCursor);
         button->setAutoRepeat(true);
         button->setAutoRepeatDelay(RepeatDelayMs);
         button->setAutoRepeatInterval(RepeatIntervalMs);
-        connect(button, &QToolButton::pressed, Edit,
-                [this] { Edit->setFocus(Qt::MouseFocusReason); });
+        connect(button, &QToolButton::pressed, this, [this] { setFocus(Qt::MouseFocusReason); });
     }
     connect(Up, &QToolButton::clicked, this, [this] { Step(1); });
     connect(Down, &QToolButton::clicked, this, [this] { Step(-1); });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (QAccessible::isActive()) {
+            QAccessibleValueChangeEvent event(this, Value());
+            QAccessible::updateAccessibility(&event);
+        }
+    });
 }
 
 std::optional<std::int32_t> TSpinEdit::ReadInteger(const QString &text)
@@ -88,25 +91,24 @@ std::optional<std::int32_t> TSpinEdit::ReadInteger(const QString &text)
 
 std::int32_t TSpinEdit::Value() const
 {
-    return ReadInteger(Edit->text()).value_or(MinValue);
+    return ReadInteger(text()).value_or(MinValue);
 }
 
-void TSpinEdit::SetValue(std::int32_t value)
+void TSpinEdit::SetValue(std::int64_t value)
 {
-    Edit->setText(QString::number(value));
+    setText(QString::number(std::clamp<std::int64_t>(value, MinValue, MaxValue)));
 }
 
 void TSpinEdit::Step(int delta)
 {
-    const std::int64_t stepped = std::int64_t{Value()} + delta;
-    SetValue(static_cast<std::int32_t>(std::clamp<std::int64_t>(stepped, MinValue, MaxValue)));
+    SetValue(std::int64_t{Value()} + delta);
 }
 
-void TSpinEdit::CheckValue()
+void TSpinEdit::BringIntoRange()
 {
     const std::int32_t value = Value();
     if (value < MinValue || value > MaxValue)
-        SetValue(std::clamp(value, MinValue, MaxValue));
+        SetValue(value);
 }
 
 bool TSpinEdit::AcceptsKey(const QString &text) const
@@ -120,39 +122,35 @@ bool TSpinEdit::AcceptsKey(const QString &text) const
            c == u'-' || c == DecimalSeparator;
 }
 
-bool TSpinEdit::eventFilter(QObject *watched, QEvent *event)
+void TSpinEdit::focusOutEvent(QFocusEvent *event)
 {
-    if (watched == Edit) {
-        if (event->type() == QEvent::FocusOut) {
-            CheckValue();
-        } else if (event->type() == QEvent::KeyPress) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-                Step(key->key() == Qt::Key_Up ? 1 : -1);
-                return true;
-            }
-            // Shortcuts (Ctrl+C, Ctrl+V, Alt+...) are not typed characters.
-            const bool shortcut = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-            if (!shortcut && !AcceptsKey(key->text())) {
-                Beep();
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    BringIntoRange();
+    QLineEdit::focusOutEvent(event);
 }
 
-QSize TSpinEdit::sizeHint() const
+void TSpinEdit::keyPressEvent(QKeyEvent *event)
 {
-    const QSize edit = Edit->sizeHint();
-    return {edit.width() + ButtonWidth, edit.height()};
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        Step(event->key() == Qt::Key_Up ? 1 : -1);
+        return;
+    }
+    // Shortcuts (Ctrl+C, Ctrl+V, Alt+...) are not typed characters.
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (!shortcut && !AcceptsKey(event->text())) {
+        Beep();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void TSpinEdit::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
-    const int upHeight = height() / 2;
-    Edit->setGeometry(0, 0, width() - ButtonWidth, height());
-    Up->setGeometry(width() - ButtonWidth, 0, ButtonWidth, upHeight);
-    Down->setGeometry(width() - ButtonWidth, upHeight, ButtonWidth, height() - upHeight);
+    QLineEdit::resizeEvent(event);
+    const int frame =
+        hasFrame() ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) : 0;
+    const int left = width() - frame - ButtonWidth;
+    const int inner = height() - 2 * frame;
+    const int upHeight = inner / 2;
+    Up->setGeometry(left, frame, ButtonWidth, upHeight);
+    Down->setGeometry(left, frame + upHeight, ButtonWidth, inner - upHeight);
 }

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QWidget>
+#include <QLineEdit>
 
 #include <cstdint>
 #include <optional>
 
-class QLineEdit;
 class QToolButton;
 
-// A text box with a pair of arrow buttons at its right edge. Its value is whatever its text
+// A text box with a pair of arrow buttons inside its right edge. Its value is whatever its text
 // reads as; out-of-range values are brought back within the bounds when the focus leaves.
-class TSpinEdit : public QWidget {
+class TSpinEdit : public QLineEdit {
     Q_OBJECT
 
 public:
@@ -23,27 +22,28 @@ public:
 
     // The text read as an integer, or the minimum when it is none.
     std::int32_t Value() const;
-    void SetValue(std::int32_t value);
+    // Rewrites the text with the value, limited to the bounds.
+    void SetValue(std::int64_t value);
+    // What leaving the box does: a value outside the bounds is replaced by the nearest bound.
+    void BringIntoRange();
     int Minimum() const { return MinValue; }
     int Maximum() const { return MaxValue; }
     void SetDecimalSeparator(QChar separator) { DecimalSeparator = separator; }
 
-    QLineEdit *Editor() const { return Edit; }
+    // The text part, which is the box itself.
+    QLineEdit *Editor() { return this; }
     QToolButton *UpButton() const { return Up; }
     QToolButton *DownButton() const { return Down; }
 
-    QSize sizeHint() const override;
-
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void Step(int delta);
-    void CheckValue();
     bool AcceptsKey(const QString &text) const;
 
-    QLineEdit *Edit;
     QToolButton *Up;
     QToolButton *Down;
     int MinValue;

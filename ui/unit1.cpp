@@ -6,6 +6,7 @@
 #include "spinedit.h"
 #include "unit2.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -25,17 +26,31 @@ template <typename Widget> Widget *Placed(Widget *widget, const char *name, QRec
     return widget;
 }
 
-TSpinEdit *NewSpinEdit(const char *name, int maximum, QRect geometry, const QLabel *label,
-                       QWidget *parent)
+// An input with the label that introduces it, and its name as a screen reader says it.
+template <typename Widget> Widget *Labelled(Widget *widget, QLabel *label, const QString &name)
+{
+    label->setBuddy(widget);
+    widget->setAccessibleName(name);
+    return widget;
+}
+
+TSpinEdit *NewSpinEdit(const char *name, int maximum, QRect geometry, QLabel *label,
+                       QWidget *parent, const QString &spokenName = {})
 {
     auto *spin = Placed(new TSpinEdit(1, maximum, parent), name, geometry);
-    spin->Editor()->setAccessibleName(label->text().trimmed());
-    return spin;
+    return Labelled(spin, label, spokenName.isEmpty() ? label->text().trimmed() : spokenName);
 }
 
 QPushButton *NewButton(const char *name, const QString &text, QRect geometry, QWidget *parent)
 {
     return Placed(new QPushButton(text, parent), name, geometry);
+}
+
+// A result reads from its first character, however little of it fits the box.
+void ShowResult(QLineEdit *box, const QString &text)
+{
+    box->setText(text);
+    box->setCursorPosition(0);
 }
 
 QString FromBytes(const std::string &bytes)
@@ -73,9 +88,12 @@ TForm1::TForm1(QWidget *parent)
 
     Edit1 = Placed(new QLineEdit("Unit", this), "Edit1", {64, 5, 129, 21});
     Edit1->setMaxLength(std::numeric_limits<int>::max());
-    Edit1->setAccessibleName(Label1->text());
-    SpinEdit1 = NewSpinEdit("SpinEdit1", 100, {72, 29, 57, 22}, Label2, this);
-    SpinEdit2 = NewSpinEdit("SpinEdit2", 100, {136, 29, 57, 22}, Label2, this);
+    Labelled(Edit1, Label1, Label1->text());
+    // The two damage boxes share one label; the dash between them introduces the second.
+    SpinEdit1 =
+        NewSpinEdit("SpinEdit1", 100, {72, 29, 57, 22}, Label2, this, "Unit damage, lowest");
+    SpinEdit2 =
+        NewSpinEdit("SpinEdit2", 100, {136, 29, 57, 22}, Label3, this, "Unit damage, highest");
     SpinEdit3 = NewSpinEdit("SpinEdit3", 100, {72, 53, 49, 22}, Label4, this);
     SpinEdit4 = NewSpinEdit("SpinEdit4", 100, {72, 77, 49, 22}, Label5, this);
     SpinEdit5 = NewSpinEdit("SpinEdit5", 500, {72, 101, 49, 22}, Label7, this);
@@ -86,12 +104,13 @@ TForm1::TForm1(QWidget *parent)
     Button1 = NewButton("Button1", "Quit", {128, 119, 65, 26}, this);
     Edit2 = Placed(new QLineEdit("1-1", this), "Edit2", {88, 175, 105, 21});
     Edit2->setReadOnly(true);
-    Edit2->setAccessibleName(Label10->text());
+    Labelled(Edit2, Label10, Label10->text());
     Edit3 = Placed(new QLineEdit("1", this), "Edit3", {104, 200, 89, 21});
     Edit3->setReadOnly(true);
-    Edit3->setAccessibleName(Label11->text());
+    Labelled(Edit3, Label11, Label11->text());
 
     Memo1 = Placed(new QPlainTextEdit(this), "Memo1", {8, 224, 185, 33});
+    Memo1->setAccessibleName("About the program coefficient");
     Memo1->setPlainText("This coefficient shows the number of turns \n"
                         "needed to unit in order to kill the same unit");
     QFont memoFont("MS Serif");
@@ -113,8 +132,10 @@ TForm1::TForm1(QWidget *parent)
                         Button1,   Edit2,     Edit3,     Memo1,     Button4};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    for (QPushButton *button : {Button1, Button2, Button3, Button4})
+    for (QPushButton *button : {Button1, Button2, Button3, Button4}) {
         button->setAutoDefault(false);
+        button->installEventFilter(this);
+    }
 
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -129,6 +150,10 @@ TForm1::TForm1(QWidget *parent)
 void TForm1::Button2Click()
 {
     RunAction([this] {
+        // Not every way of pressing the button moves the focus out of a spin box first.
+        for (TSpinEdit *spin :
+             {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit7, SpinEdit6})
+            spin->BringIntoRange();
         TUnitFigures figures;
         figures.DamageMin = SpinEdit1->Value();
         figures.DamageMax = SpinEdit2->Value();
@@ -138,8 +163,8 @@ void TForm1::Button2Click()
         figures.Quantity = SpinEdit7->Value();
         figures.EnemyDefenseSkill = SpinEdit6->Value();
         const TCalcResult result = Calculate(figures, Separator);
-        Edit2->setText(FromBytes(result.TotalDamageText));
-        Edit3->setText(FromBytes(result.CoefficientText));
+        ShowResult(Edit2, FromBytes(result.TotalDamageText));
+        ShowResult(Edit3, FromBytes(result.CoefficientText));
     });
 }
 
@@ -155,6 +180,21 @@ void TForm1::Button3Click()
 void TForm1::Button1Click()
 {
     close();
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter presses the focused button, as Space does.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *button = qobject_cast<QPushButton *>(watched);
+        if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & ~Qt::KeypadModifier)) {
+            button->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::changeEvent(QEvent *event)

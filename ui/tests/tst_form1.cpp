@@ -2,6 +2,7 @@
 #include "calc.h"
 #include "spinedit.h"
 #include "unit1.h"
+#include "unit2.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,12 @@ private slots:
     void tabOrder();
     void calculateBringsBoxesIntoRange_data();
     void calculateBringsBoxesIntoRange();
+    void resultsShowTheirStart_data();
+    void resultsShowTheirStart();
+    void clickWithoutFocusChangeBringsBoxesIntoRange_data();
+    void clickWithoutFocusChangeBringsBoxesIntoRange();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void decimalSeparatorFollowsTheLocale();
     void saveWritesTheShownCoefficient();
     void saveWithoutAListShowsTheErrorBox();
@@ -38,6 +45,7 @@ private slots:
 
 private:
     QByteArray ListBytes() const;
+    void SetFigures(const QStringList &figures);
 
     static void CountBeep() { ++Beeps; }
     static inline int Beeps = 0;
@@ -190,6 +198,125 @@ void tst_TForm1::calculateBringsBoxesIntoRange()
     QCOMPARE(Form->Edit2->text(), QString::fromStdString(expected.TotalDamageText));
     QCOMPARE(Form->Edit3->text(), QString::fromStdString(expected.CoefficientText));
     QCOMPARE(Form->Edit2->text(), QString("35-52"));
+}
+
+void tst_TForm1::SetFigures(const QStringList &figures)
+{
+    TSpinEdit *spins[] = {Form->SpinEdit1, Form->SpinEdit2, Form->SpinEdit3, Form->SpinEdit4,
+                          Form->SpinEdit5, Form->SpinEdit7, Form->SpinEdit6};
+    for (int i = 0; i < figures.size(); ++i)
+        spins[i]->setText(figures[i]);
+}
+
+void tst_TForm1::resultsShowTheirStart_data()
+{
+    QTest::addColumn<QStringList>("figures");
+    QTest::addColumn<QString>("coefficient");
+
+    QTest::newRow("smallest coefficient")
+        << QStringList{"100", "100", "100", "1", "1", "1", "1"} << "0.00142857142857143";
+    QTest::newRow("fifteen digits")
+        << QStringList{"2", "3", "5", "5", "10", "20", "3"} << "4.33333333333333";
+    QTest::newRow("largest stack damage")
+        << QStringList{"100", "100", "100", "100", "500", "9999", "1"} << "5";
+}
+
+void tst_TForm1::resultsShowTheirStart()
+{
+    QFETCH(QStringList, figures);
+    QFETCH(QString, coefficient);
+    SetFigures(figures);
+    QTest::mouseClick(Form->Button2, Qt::LeftButton);
+    QCOMPARE(Form->Edit3->text(), coefficient);
+    for (QLineEdit *box : {Form->Edit2, Form->Edit3}) {
+        QCOMPARE(box->cursorPosition(), 0);
+        // The box scrolls to its cursor when it paints; the first character's left edge must
+        // then lie inside the box.
+        box->grab();
+        const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY2(cursor.center().x() >= 0 && cursor.center().x() < box->width() / 4,
+                 qPrintable(QString::number(cursor.center().x())));
+    }
+}
+
+void tst_TForm1::clickWithoutFocusChangeBringsBoxesIntoRange_data()
+{
+    QTest::addColumn<QString>("attack");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("attackShown");
+    QTest::addColumn<QString>("quantityShown");
+
+    QTest::newRow("above") << "1000"
+                           << "10000"
+                           << "100"
+                           << "9999";
+    QTest::newRow("below") << "0"
+                           << "-3"
+                           << "1"
+                           << "1";
+    QTest::newRow("hexadecimal above") << "$FF"
+                                       << "$7FFFFFFF"
+                                       << "100"
+                                       << "9999";
+    QTest::newRow("not numbers keep their text") << "1.5"
+                                                 << ""
+                                                 << "1.5"
+                                                 << "";
+}
+
+void tst_TForm1::clickWithoutFocusChangeBringsBoxesIntoRange()
+{
+    QFETCH(QString, attack);
+    QFETCH(QString, quantity);
+    QFETCH(QString, attackShown);
+    QFETCH(QString, quantityShown);
+    SetFigures({"2", "3", attack, "5", "10", quantity, "3"});
+    Form->SpinEdit3->setFocus();
+    QTRY_VERIFY(Form->SpinEdit3->hasFocus());
+    Form->Button2->click(); // no focus change
+    QVERIFY(Form->SpinEdit3->hasFocus());
+    QCOMPARE(Form->SpinEdit3->text(), attackShown);
+    QCOMPARE(Form->SpinEdit7->text(), quantityShown);
+    const TUnitFigures figures{2, 3, Form->SpinEdit3->Value(), 5, 10, Form->SpinEdit7->Value(), 3};
+    QVERIFY(figures.AttackSkill >= 1 && figures.AttackSkill <= 100);
+    QVERIFY(figures.Quantity >= 1 && figures.Quantity <= 9999);
+    const TCalcResult expected = Calculate(figures, '.');
+    QCOMPARE(Form->Edit2->text(), QString::fromStdString(expected.TotalDamageText));
+    QCOMPARE(Form->Edit3->text(), QString::fromStdString(expected.CoefficientText));
+}
+
+void tst_TForm1::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+
+    for (const char *button : {"Button2", "Button3", "Button1", "Button4"}) {
+        QTest::addRow("%s Return", button) << button << int(Qt::Key_Return);
+        QTest::addRow("%s Enter", button) << button << int(Qt::Key_Enter);
+    }
+}
+
+void tst_TForm1::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFile(Folder->filePath(UnitListFileName)).open(QIODevice::WriteOnly);
+    SetFigures({"2", "3", "5", "5", "10", "20", "3"});
+    auto *pushButton = Form->findChild<QPushButton *>(button);
+    pushButton->setFocus();
+    QTRY_VERIFY(pushButton->hasFocus());
+    QSignalSpy clicked(pushButton, &QPushButton::clicked);
+    const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(pushButton, Qt::Key(key), modifiers);
+    QCOMPARE(clicked.size(), 1);
+    if (button == "Button2")
+        QCOMPARE(Form->Edit2->text(), QString("44-67"));
+    else if (button == "Button3")
+        QCOMPARE(ListBytes(), QByteArray("Unit                 1\r\n"));
+    else if (button == "Button1")
+        QVERIFY(!Form->isVisible());
+    else
+        QTRY_VERIFY(Form->Form2->isVisible());
 }
 
 void tst_TForm1::decimalSeparatorFollowsTheLocale()

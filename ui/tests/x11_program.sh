@@ -7,11 +7,7 @@ docs=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/x11-session.sh"
 
-work=$(mktemp -d)
-trap 'x11_stop; rm -rf "$work"' EXIT
-x11_start
-cd "$work"
-: >units.qvl
+x11_start_in_scratch_folder
 
 "$program" &
 pid=$!
@@ -29,6 +25,9 @@ for figure in 2 3 5 5 10 20 3; do
     xdotool type --delay 15 "$figure"
 done
 x11_click "$main" 160 67 # Calculate
+# The picture shows the results as Calculate leaves them, before copying moves the cursor.
+mkdir -p "$docs"
+import -window "$main" "$docs/main-window.png"
 damage=$(x11_copy_text "$main" 140 185)
 coefficient=$(x11_copy_text "$main" 148 210)
 [[ $damage == "44-67" ]] || fail "total damage '$damage'"
@@ -37,9 +36,6 @@ coefficient=$(x11_copy_text "$main" 148 210)
 x11_click "$main" 160 100 # Save
 expected=$(printf 'Knight%15s4.33333333333333\r\n' '')
 [[ $(cat units.qvl) == "$expected" ]] || fail "units.qvl holds '$(cat -A units.qvl)'"
-
-mkdir -p "$docs"
-import -window "$main" "$docs/main-window.png"
 
 x11_click "$main" 160 132 # Quit
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

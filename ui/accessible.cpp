@@ -1,0 +1,316 @@
+#include "accessible.h"
+
+#include "spinedit.h"
+
+#include <QAccessibleWidget>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// The text interface over the few operations in which a line edit and a multi-line box differ.
+// Offsets are in UTF-16 units, as Qt counts them; rectangles and points are on the screen.
+class TTextAccess : public QAccessibleTextInterface {
+public:
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override
+    {
+        const auto [start, end] = Selected();
+        const bool exists = selectionIndex == 0 && start != end;
+        *startOffset = exists ? start : 0;
+        *endOffset = exists ? end : 0;
+    }
+    int selectionCount() const override
+    {
+        const auto [start, end] = Selected();
+        return start != end ? 1 : 0;
+    }
+    void addSelection(int startOffset, int endOffset) override { Select(startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex == 0)
+            Select(cursorPosition(), cursorPosition());
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex == 0)
+            Select(startOffset, endOffset);
+    }
+    int cursorPosition() const override { return Cursor(); }
+    void setCursorPosition(int position) override { SetCursor(Clamped(position)); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        const int start = Clamped(startOffset);
+        return Text().mid(start, std::max(0, Clamped(endOffset) - start));
+    }
+    int characterCount() const override { return static_cast<int>(Text().size()); }
+    QRect characterRect(int offset) const override
+    {
+        return offset >= 0 && offset < characterCount() ? CharacterRect(offset) : QRect();
+    }
+    int offsetAtPoint(const QPoint &point) const override { return OffsetAt(point); }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        SetCursor(Clamped(endIndex));
+        SetCursor(Clamped(startIndex));
+    }
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        Q_UNUSED(offset);
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+protected:
+    int Clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+
+    virtual QString Text() const = 0;
+    virtual int Cursor() const = 0;
+    virtual void SetCursor(int position) = 0;
+    virtual std::pair<int, int> Selected() const = 0;
+    virtual void Select(int start, int end) = 0;
+    virtual QRect CharacterRect(int offset) const = 0;
+    virtual int OffsetAt(const QPoint &point) const = 0;
+};
+
+// A line edit, its text readable by every client and writable only when the box is not read
+// only.
+class TAccessibleLineEdit : public QAccessibleWidget,
+                            public TTextAccess,
+                            public QAccessibleEditableTextInterface {
+public:
+    explicit TAccessibleLineEdit(QLineEdit *edit,
+                                 QAccessible::Role role = QAccessible::EditableText)
+        : QAccessibleWidget(edit, role)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? Edit()->text() : QAccessibleWidget::text(t);
+    }
+    void setText(QAccessible::Text t, const QString &text) override
+    {
+        if (t != QAccessible::Value)
+            QAccessibleWidget::setText(t, text);
+        else if (!Edit()->isReadOnly())
+            Edit()->setText(text);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = Edit()->isReadOnly();
+        state.editable = !Edit()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return Edit()->isReadOnly() ? nullptr
+                                        : static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    void deleteText(int startOffset, int endOffset) override
+    {
+        replaceText(startOffset, endOffset, {});
+    }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString &text) override
+    {
+        if (Edit()->isReadOnly())
+            return;
+        const int start = Clamped(startOffset);
+        const int end = std::max(start, Clamped(endOffset));
+        Edit()->setText(Edit()->text().replace(start, end - start, text));
+        Edit()->setCursorPosition(start + static_cast<int>(text.size()));
+    }
+
+protected:
+    QLineEdit *Edit() const { return static_cast<QLineEdit *>(widget()); }
+
+    QString Text() const override { return Edit()->text(); }
+    int Cursor() const override { return Edit()->cursorPosition(); }
+    void SetCursor(int position) override { Edit()->setCursorPosition(position); }
+    std::pair<int, int> Selected() const override
+    {
+        if (!Edit()->hasSelectedText())
+            return {Cursor(), Cursor()};
+        const int start = Edit()->selectionStart();
+        return {start, start + static_cast<int>(Edit()->selectedText().size())};
+    }
+    void Select(int start, int end) override
+    {
+        start = Clamped(start);
+        end = Clamped(end);
+        if (start == end)
+            Edit()->setCursorPosition(start);
+        else
+            Edit()->setSelection(start, end - start);
+    }
+    QRect CharacterRect(int offset) const override
+    {
+        // The line edit tells where its cursor stands; the other positions follow from the
+        // advances of the text before them.
+        const QFontMetrics metrics = Edit()->fontMetrics();
+        const QString text = Edit()->text();
+        const QRect cursor = Edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int cursorX = cursor.center().x();
+        const int x = cursorX + metrics.horizontalAdvance(text.left(offset)) -
+                      metrics.horizontalAdvance(text.left(Edit()->cursorPosition()));
+        const QRect local(x, cursor.center().y() - metrics.height() / 2,
+                          metrics.horizontalAdvance(text.mid(offset, 1)), metrics.height());
+        return QRect(Edit()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int OffsetAt(const QPoint &point) const override
+    {
+        const QPoint local = Edit()->mapFromGlobal(point);
+        return Edit()->rect().contains(local) ? Edit()->cursorPositionAt(local) : -1;
+    }
+};
+
+// A spin button: its value and bounds for stepping, its text like any edit box. The arrow
+// buttons are not objects of their own: a client steps through the value.
+class TAccessibleSpinEdit : public TAccessibleLineEdit, public QAccessibleValueInterface {
+public:
+    explicit TAccessibleSpinEdit(TSpinEdit *spin) : TAccessibleLineEdit(spin, QAccessible::SpinBox)
+    {
+    }
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return TAccessibleLineEdit::interface_cast(type);
+    }
+
+    QVariant currentValue() const override { return Spin()->Value(); }
+    void setCurrentValue(const QVariant &value) override
+    {
+        bool ok = false;
+        const double wanted = value.toDouble(&ok);
+        if (!ok || std::isnan(wanted))
+            return;
+        const double limited =
+            std::clamp(wanted, double(Spin()->Minimum()), double(Spin()->Maximum()));
+        Spin()->SetValue(std::llround(limited));
+    }
+    QVariant maximumValue() const override { return Spin()->Maximum(); }
+    QVariant minimumValue() const override { return Spin()->Minimum(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    TSpinEdit *Spin() const { return static_cast<TSpinEdit *>(widget()); }
+};
+
+// A multi-line box: its text, without its viewport and scroll bars as children. The program's
+// only one is read-only, so no client gets to edit it.
+class TAccessibleMemo : public QAccessibleWidget, public TTextAccess {
+public:
+    explicit TAccessibleMemo(QPlainTextEdit *memo)
+        : QAccessibleWidget(memo, QAccessible::EditableText)
+    {
+    }
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? Memo()->toPlainText() : QAccessibleWidget::text(t);
+    }
+    void setText(QAccessible::Text t, const QString &text) override
+    {
+        if (t != QAccessible::Value)
+            QAccessibleWidget::setText(t, text);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = Memo()->isReadOnly();
+        state.multiLine = true;
+        state.selectableText = true;
+        return state;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+protected:
+    QPlainTextEdit *Memo() const { return static_cast<QPlainTextEdit *>(widget()); }
+
+    QString Text() const override { return Memo()->toPlainText(); }
+    int Cursor() const override { return Memo()->textCursor().position(); }
+    void SetCursor(int position) override { Select(position, position); }
+    std::pair<int, int> Selected() const override
+    {
+        const QTextCursor cursor = Memo()->textCursor();
+        return {cursor.selectionStart(), cursor.selectionEnd()};
+    }
+    void Select(int start, int end) override
+    {
+        QTextCursor cursor = Memo()->textCursor();
+        cursor.setPosition(Clamped(start));
+        cursor.setPosition(Clamped(end), QTextCursor::KeepAnchor);
+        Memo()->setTextCursor(cursor);
+    }
+    QRect CharacterRect(int offset) const override
+    {
+        QTextCursor cursor(Memo()->document());
+        cursor.setPosition(offset);
+        const QRect at = Memo()->cursorRect(cursor);
+        const QString character = Text().mid(offset, 1);
+        const QRect local(at.left(), at.top(), Memo()->fontMetrics().horizontalAdvance(character),
+                          at.height());
+        return QRect(Memo()->viewport()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int OffsetAt(const QPoint &point) const override
+    {
+        const QPoint local = Memo()->viewport()->mapFromGlobal(point);
+        if (!Memo()->viewport()->rect().contains(local))
+            return -1;
+        return Memo()->cursorForPosition(local).position();
+    }
+};
+
+} // namespace
+
+QAccessibleInterface *ProgramAccessibleInterface(const QString &className, QObject *object)
+{
+    // A widget being destroyed reports a base class name, so it never gets one of these.
+    if (className == QLatin1String("TSpinEdit"))
+        return new TAccessibleSpinEdit(static_cast<TSpinEdit *>(object));
+    if (className == QLatin1String("QLineEdit"))
+        return new TAccessibleLineEdit(static_cast<QLineEdit *>(object));
+    if (className == QLatin1String("QPlainTextEdit"))
+        return new TAccessibleMemo(static_cast<QPlainTextEdit *>(object));
+    if (className == QLatin1String("TForm1") || className == QLatin1String("TForm2"))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
+void InstallAccessibleInterfaces()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(ProgramAccessibleInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}

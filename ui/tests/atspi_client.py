@@ -1,0 +1,145 @@
+"""Drives the running program as a screen reader does, through AT-SPI only: walks its tree,
+sets the figures through the Value interface and the name through EditableText, presses the
+buttons through their actions and reads the results through the Text interface."""
+import os
+import sys
+import time
+
+import pyatspi
+
+CAPTION = "Quorvel info v1.0 beta"
+SPIN_NAMES = ["Unit damage, lowest", "Unit damage, highest", "Attack skill", "Defense skill",
+              "Hit points", "Quantity", "Enemy defense skill"]
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def wait_for(condition, what, seconds=10):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.05)
+    check(False, what)
+    return False
+
+
+def application(name):
+    app = None
+
+    def found():
+        nonlocal app
+        desktop = pyatspi.Registry.getDesktop(0)
+        app = next((a for a in desktop if a is not None and a.name == name), None)
+        return app is not None and app.childCount > 0
+    if not wait_for(found, "the program does not appear on the accessibility bus", 20):
+        sys.exit(1)
+    return app
+
+
+def text_of(obj):
+    return obj.queryText().getText(0, -1)
+
+
+def labelled_by(obj):
+    for relation in obj.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            return [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return []
+
+
+def tree(obj, depth=0, lines=None):
+    lines = [] if lines is None else lines
+    lines.append("  " * depth + f"{obj.getRoleName()} \"{obj.name}\"")
+    for child in obj:
+        tree(child, depth + 1, lines)
+    return lines
+
+
+def main():
+    program_name, list_path = sys.argv[1], sys.argv[2]
+    app = application(program_name)
+    frame = app[0]
+    check(frame.getRoleName() == "frame" and frame.name == CAPTION,
+          f"main window is {frame.getRoleName()} '{frame.name}'")
+    print("\n".join(tree(app)))
+
+    children = list(frame)
+    by_role = lambda role: [c for c in children if c.getRoleName() == role]
+    for child in children:
+        check(child.name == child.name.strip(), f"name with padding: '{child.name}'")
+        check(child.getRoleName() not in ("filler", "scroll bar", "unknown"),
+              f"a {child.getRoleName()} '{child.name}' in the window")
+        if child.getRoleName() in ("spin button", "text"):
+            check(child.childCount == 0, f"'{child.name}' has parts of its own")
+    spins = by_role("spin button")
+    check([s.name for s in spins] == SPIN_NAMES, f"spin buttons {[s.name for s in spins]}")
+    texts = {t.name: t for t in by_role("text")}
+    buttons = {b.name: b for b in by_role("push button")}
+    check(sorted(texts) == sorted(["Unit name", "Total damage", "Program coefficient",
+                                   "About the program coefficient"]), f"texts {sorted(texts)}")
+    check(sorted(buttons) == ["About", "Calculate", "Quit", "Save"], f"buttons {sorted(buttons)}")
+    for spin in spins:
+        check(labelled_by(spin) != [], f"'{spin.name}' has no label")
+        value = spin.queryValue()
+        check(value.minimumValue == 1, f"'{spin.name}' minimum {value.minimumValue}")
+    maxima = [s.queryValue().maximumValue for s in spins]
+    check(maxima == [100, 100, 100, 100, 500, 9999, 100], f"maxima {maxima}")
+    for name in ("Unit name", "Total damage", "Program coefficient"):
+        check(labelled_by(texts[name]) == [name], f"'{name}' labelled by {labelled_by(texts[name])}")
+
+    # A value outside the range, set as a value: limited at once.
+    attack = spins[2]
+    attack.queryValue().currentValue = 1000
+    check(attack.queryValue().currentValue == 100, "value 1000 was not limited to 100")
+    check(text_of(attack) == "100", f"attack skill shows '{text_of(attack)}'")
+    # The same as text, as a paste: kept until Calculate brings it into range.
+    attack.queryEditableText().setTextContents("1000")
+    check(text_of(attack) == "1000", f"pasted text became '{text_of(attack)}'")
+    calculate = buttons["Calculate"]
+    damage, coefficient = texts["Total damage"], texts["Program coefficient"]
+    calculate.queryAction().doAction(0)
+    wait_for(lambda: text_of(attack) == "100", "Calculate did not bring 1000 into range")
+    wait_for(lambda: text_of(damage) == "6-6" and text_of(coefficient) == "0.142857142857143",
+             f"results for attack 100: '{text_of(damage)}' '{text_of(coefficient)}'")
+
+    texts["Unit name"].queryEditableText().setTextContents("Knight")
+    for spin, figure in zip(spins, [2, 3, 5, 5, 10, 20, 3]):
+        spin.queryValue().currentValue = figure
+        check(text_of(spin) == str(figure), f"'{spin.name}' shows '{text_of(spin)}'")
+    calculate.queryAction().doAction(0)
+    wait_for(lambda: text_of(damage) == "44-67", f"total damage '{text_of(damage)}'")
+    wait_for(lambda: text_of(coefficient) == "4.33333333333333",
+             f"coefficient '{text_of(coefficient)}'")
+
+    # The result boxes are read-only for this client too.
+    for box in (damage, coefficient, texts["About the program coefficient"]):
+        check(box.getState().contains(pyatspi.STATE_READ_ONLY), f"'{box.name}' not read-only")
+        try:
+            box.queryEditableText().setTextContents("999")
+            check(False, f"'{box.name}' took a text")
+        except NotImplementedError:
+            pass
+    check(text_of(coefficient) == "4.33333333333333", "the coefficient box changed")
+
+    buttons["Save"].queryAction().doAction(0)
+    expected = b"Knight" + b" " * 15 + b"4.33333333333333\r\n"
+    wait_for(lambda: open(list_path, "rb").read() == expected,
+             f"units.qvl holds {open(list_path, 'rb').read()!r}")
+
+    buttons["About"].queryAction().doAction(0)
+    wait_for(lambda: any(w.getRoleName() == "frame" and w.name == "About" for w in app),
+             "About did not open as a frame named 'About'")
+
+    buttons["Quit"].queryAction().doAction(0)
+    print(f"{0 if failures else 1} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
