@@ -9,7 +9,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*"; exit 1; }
 for file in bin/quorvel share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-    share/icons/hicolor/scalable/apps/$id.svg; do
+    share/icons/hicolor/scalable/apps/$id.svg share/man/man1/quorvel.1; do
     [[ -f $prefix/$file ]] || fail "$file is not installed"
 done
 desktop-file-validate "$prefix/share/applications/$id.desktop"
