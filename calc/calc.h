@@ -113,11 +113,17 @@ public:
 // The message for an error code: the known codes' texts, else "I/O error <code>".
 std::string InOutErrorMessage(std::int32_t code);
 
-// The name padded with spaces to NameColumnWidth bytes (a longer name is kept whole), then the
-// coefficient text. Control bytes below 0x20 in the name become spaces, so that a name can
-// neither split its line nor plant an end-of-file mark.
-std::string FormatUnitLine(const std::string &name, const std::string &coefficientText);
+// How the system's 8-bit texts encode a character: one byte each, or UTF-8.
+enum class TCodePage { SingleByte, Utf8 };
 
-// Appends line + CR LF to the existing file, under an exclusive lock, synced to disk before it
-// returns. Throws EInOutError on the first failing step; the file is then left as it was.
+// The name padded with spaces to NameColumnWidth characters (a longer name is kept whole),
+// then the coefficient text; characters are bytes in a single-byte code page and code points
+// in UTF-8. Control bytes below 0x20 in the name become spaces, so that a name can neither
+// split its line nor plant an end-of-file mark.
+std::string FormatUnitLine(const std::string &name, const std::string &coefficientText,
+                           TCodePage codePage = TCodePage::SingleByte);
+
+// Appends line + CR LF to the existing file, keeping other writers out, flushed to disk before
+// it returns; never creates the file. Throws EInOutError on the first failing step; the file is
+// then left as it was. On Windows the name is in the system's code page.
 void AppendUnitLine(const std::string &fileName, const std::string &line);

@@ -1,32 +1,53 @@
 // The 80-bit arithmetic, done by MPFR at 64 bits of precision directly on the TExtended's own
-// significand: an MPFR number of one 64-bit limb has exactly the x87 significand layout.
+// significand: an MPFR number of one 64-bit limb has exactly the x87 significand layout, and
+// with 32-bit limbs it is the same 64 bits split in two, the low half first.
 #include "calc.h"
 
 #define MPFR_USE_INTMAX_T
 #include <mpfr.h>
 
-static_assert(GMP_NUMB_BITS == 64, "one MPFR limb must hold the 64-bit significand");
+static_assert(GMP_NUMB_BITS == 64 || GMP_NUMB_BITS == 32, "limbs of 32 or 64 bits");
 
 namespace {
 
 constexpr mpfr_prec_t Precision = 64;
 constexpr int ExponentBias = 16383;
 constexpr std::uint16_t SignBit = 0x8000;
+constexpr int LimbCount = 64 / GMP_NUMB_BITS;
+
+void ToLimbs(std::uint64_t significand, mp_limb_t (&limbs)[LimbCount])
+{
+    if constexpr (LimbCount == 1) {
+        limbs[0] = significand;
+    } else {
+        limbs[0] = static_cast<mp_limb_t>(significand);
+        limbs[1] = static_cast<mp_limb_t>(significand >> 32);
+    }
+}
+
+std::uint64_t FromLimbs(const mp_limb_t (&limbs)[LimbCount])
+{
+    if constexpr (LimbCount == 1)
+        return limbs[0];
+    else
+        return std::uint64_t{limbs[1]} << 32 | limbs[0];
+}
 
 // An MPFR view of one TExtended value; Result() packs the view back.
 class TView {
 public:
-    TView() { mpfr_custom_init_set(Value, MPFR_ZERO_KIND, 0, Precision, &Limb); }
+    TView() { mpfr_custom_init_set(Value, MPFR_ZERO_KIND, 0, Precision, Limbs); }
 
-    explicit TView(TExtended x) : Limb(x.Significand)
+    explicit TView(TExtended x)
     {
+        ToLimbs(x.Significand, Limbs);
         const int sign = (x.SignExponent & SignBit) ? -1 : 1;
         if (x.Significand == 0) {
-            mpfr_custom_init_set(Value, sign * MPFR_ZERO_KIND, 0, Precision, &Limb);
+            mpfr_custom_init_set(Value, sign * MPFR_ZERO_KIND, 0, Precision, Limbs);
         } else {
             // MPFR's significand lies in [1/2, 1), the x87 one in [1, 2).
             const mpfr_exp_t exponent = (x.SignExponent & 0x7FFF) - ExponentBias + 1;
-            mpfr_custom_init_set(Value, sign * MPFR_REGULAR_KIND, exponent, Precision, &Limb);
+            mpfr_custom_init_set(Value, sign * MPFR_REGULAR_KIND, exponent, Precision, Limbs);
         }
     }
 
@@ -41,11 +62,11 @@ public:
         if (mpfr_zero_p(Value))
             return {0, sign};
         const auto exponent = static_cast<std::uint16_t>(mpfr_get_exp(Value) + ExponentBias - 1);
-        return {Limb, static_cast<std::uint16_t>(sign | exponent)};
+        return {FromLimbs(Limbs), static_cast<std::uint16_t>(sign | exponent)};
     }
 
 private:
-    mp_limb_t Limb = 0;
+    mp_limb_t Limbs[LimbCount] = {};
     mpfr_t Value;
 };
 

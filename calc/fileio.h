@@ -1,30 +1,41 @@
 // The system calls of one append, behind a seam so that tests can make any one of them fail.
-// Each call returns -1 and sets errno on failure, as POSIX does.
+// Each call returns 0, or the system's error code in Windows numbering.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
-#include <sys/types.h>
+// An open file: a descriptor on POSIX, a HANDLE on Windows.
+using TFileHandle = std::intptr_t;
 
 class TFileCalls {
 public:
     virtual ~TFileCalls() = default;
-    virtual int Open(const char *path, int flags) = 0;
-    // An exclusive lock on the whole file, without waiting; a lock held elsewhere fails with
-    // EAGAIN.
-    virtual int Lock(int fd) = 0;
-    virtual int Size(int fd, off_t *size) = 0;
-    virtual off_t Seek(int fd, off_t offset) = 0;
-    virtual ssize_t Read(int fd, void *buffer, size_t count) = 0;
-    virtual int Truncate(int fd, off_t size) = 0;
-    virtual ssize_t Write(int fd, const void *buffer, size_t count) = 0;
-    virtual int Sync(int fd) = 0;
-    virtual int Close(int fd) = 0;
+    // The existing file for reading and writing; never creates it.
+    virtual std::int32_t Open(const std::string &path, TFileHandle *file) = 0;
+    // Keeps other writers out while the file is open, without waiting: one already there
+    // gives 32, the sharing violation.
+    virtual std::int32_t Lock(TFileHandle file) = 0;
+    virtual std::int32_t Size(TFileHandle file, std::int64_t *size) = 0;
+    virtual std::int32_t Seek(TFileHandle file, std::int64_t offset) = 0;
+    // Up to count bytes; *done is 0 at the end of the file.
+    virtual std::int32_t Read(TFileHandle file, void *buffer, std::size_t count,
+                              std::size_t *done) = 0;
+    // Cuts the file at size; the position afterwards is unspecified.
+    virtual std::int32_t Truncate(TFileHandle file, std::int64_t size) = 0;
+    virtual std::int32_t Write(TFileHandle file, const void *buffer, std::size_t count,
+                               std::size_t *done) = 0;
+    virtual std::int32_t Sync(TFileHandle file) = 0;
+    // The handle is gone afterwards, whatever the result.
+    virtual std::int32_t Close(TFileHandle file) = 0;
 };
 
 TFileCalls &SystemFileCalls();
 
 void AppendUnitLine(TFileCalls &calls, const std::string &fileName, const std::string &line);
 
+#ifndef _WIN32
 // The Windows error number for an errno value.
 std::int32_t WindowsErrorCode(int error);
+#endif

@@ -40,6 +40,13 @@ char DecimalSeparator(const QLocale &locale)
     return bytes.size() == 1 ? bytes.front() : '.';
 }
 
+TCodePage SystemCodePage()
+{
+    QStringEncoder encoder(QStringConverter::System);
+    return encoder.encode(QStringView(u"\u0410")) == QByteArray("\xD0\x90") ? TCodePage::Utf8
+                                                                            : TCodePage::SingleByte;
+}
+
 QString ApplicationTitle(const QString &executablePath)
 {
     QString name = QFileInfo(executablePath).fileName();

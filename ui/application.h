@@ -2,6 +2,8 @@
 // action's error is shown.
 #pragma once
 
+#include "calc.h"
+
 #include <QString>
 
 #include <exception>
@@ -29,6 +31,9 @@ void SetBeepHook(TBeepHook hook);
 // The locale's decimal point when it is a single character that is one byte in the system's
 // 8-bit encoding, else '.'.
 char DecimalSeparator(const QLocale &locale);
+
+// How the system's 8-bit encoding, the one the unit list is written in, encodes a character.
+TCodePage SystemCodePage();
 
 // The executable's file name without its folder and from its first "." on, every character
 // after the first in lower case.

@@ -172,7 +172,8 @@ void TForm1::Button3Click()
 {
     Beep();
     RunAction([this] {
-        const std::string line = FormatUnitLine(ToBytes(Edit1->text()), ToBytes(Edit3->text()));
+        const std::string line =
+            FormatUnitLine(ToBytes(Edit1->text()), ToBytes(Edit3->text()), SystemCodePage());
         AppendUnitLine(UnitListFileName, line);
     });
 }

@@ -10,6 +10,9 @@
 #include <iterator>
 #include <optional>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
@@ -17,6 +20,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -48,6 +52,7 @@ std::optional<EInOutError> SaveError(const std::function<void()> &save)
     return std::nullopt;
 }
 
+#ifndef _WIN32
 // Runs body in a child process and returns its exit status.
 int InChild(const std::function<int()> &body)
 {
@@ -58,6 +63,7 @@ int InChild(const std::function<int()> &body)
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+#endif
 
 int ErrorCodeOf(const std::string &file)
 {
@@ -69,15 +75,26 @@ class UnitListFile : public testing::Test {
 protected:
     void SetUp() override
     {
+#ifdef _WIN32
+        static int count = 0;
+        Folder =
+            fs::temp_directory_path() / ("quorvel-test-" + std::to_string(GetCurrentProcessId()) +
+                                         "-" + std::to_string(++count));
+        ASSERT_TRUE(fs::create_directory(Folder));
+#else
         char pattern[] = "/tmp/quorvel-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         Folder = pattern;
         fs::permissions(Folder, fs::perms::owner_all | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read |
                                     fs::perms::others_exec);
+#endif
         File = Folder / UnitListFileName;
     }
-    void TearDown() override { fs::remove_all(Folder); }
+    void TearDown() override
+    {
+        fs::remove_all(Folder);
+    }
 
     fs::path Folder;
     fs::path File;
@@ -105,6 +122,31 @@ TEST(FormatUnitLine, PadsTheNameColumn)
         EXPECT_EQ(FormatUnitLine(c.Name, "1"), c.Line) << c.Name;
 }
 
+TEST(FormatUnitLine, CountsCharactersInTheCodePage)
+{
+    // "Arbalester" in Cyrillic: ten letters, twenty bytes in UTF-8, ten in code page 1251.
+    const std::string utf8 = "\xD0\x90\xD1\x80\xD0\xB1\xD0\xB0\xD0\xBB\xD0\xB5\xD1\x82\xD1\x87"
+                             "\xD0\xB8\xD0\xBA";
+    const std::string cp1251 = "\xC0\xF0\xE1\xE0\xEB\xE5\xF2\xF7\xE8\xEA";
+    const struct {
+        const char *What;
+        std::string Name;
+        TCodePage CodePage;
+        std::string Line;
+    } cases[] = {
+        {"UTF-8 counts letters", utf8, TCodePage::Utf8, utf8 + std::string(11, ' ') + "1"},
+        {"single bytes count bytes", cp1251, TCodePage::SingleByte,
+         cp1251 + std::string(11, ' ') + "1"},
+        {"UTF-8 bytes as single bytes", utf8, TCodePage::SingleByte, utf8 + " 1"},
+        {"21 letters in UTF-8", utf8 + utf8 + "x", TCodePage::Utf8, utf8 + utf8 + "x1"},
+        {"plain ASCII is the same", "Unit", TCodePage::Utf8, "Unit" + std::string(17, ' ') + "1"},
+        {"a stray continuation byte is part of a letter", "ab\x80", TCodePage::Utf8,
+         "ab\x80" + std::string(19, ' ') + "1"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatUnitLine(c.Name, "1", c.CodePage), c.Line) << c.What;
+}
+
 TEST_F(UnitListFile, AppendsAfterTrimmingAnEndOfFileMark)
 {
     const std::string far = std::string(1, '\x1A').append(128, 'x');
@@ -127,7 +169,7 @@ TEST_F(UnitListFile, AppendsAfterTrimmingAnEndOfFileMark)
     };
     for (const auto &c : cases) {
         WriteAll(File, c.Before);
-        AppendUnitLine(File, Line);
+        AppendUnitLine(File.string(), Line);
         EXPECT_EQ(ReadAll(File), c.After) << c.What;
     }
 }
@@ -135,8 +177,8 @@ TEST_F(UnitListFile, AppendsAfterTrimmingAnEndOfFileMark)
 TEST_F(UnitListFile, TwoSavesGiveTwoLines)
 {
     WriteAll(File, "");
-    AppendUnitLine(File, Line);
-    AppendUnitLine(File, Line);
+    AppendUnitLine(File.string(), Line);
+    AppendUnitLine(File.string(), Line);
     EXPECT_EQ(ReadAll(File), Line + Crlf + Line + Crlf);
 }
 
@@ -161,12 +203,18 @@ TEST_F(UnitListFile, ReportsWhatCannotBeOpened)
     } cases[] = {
         {File, 2, "File not found"},
         {Folder / "missing" / UnitListFileName, 3, "Invalid filename"},
-        {Folder / "plain" / UnitListFileName, 3, "Invalid filename"},
         {Folder / "folder", 5, "File access denied"},
+#ifdef _WIN32
+        // Both separators name folders.
+        {Folder.string() + "\\missing\\" + UnitListFileName, 3, "Invalid filename"},
+        {Folder.string() + "/missing/" + UnitListFileName, 3, "Invalid filename"},
+#else
+        {Folder / "plain" / UnitListFileName, 3, "Invalid filename"},
         {Folder / (std::string(300, 'n') + ".qvl"), 3, "Invalid filename"},
+#endif
     };
     for (const auto &c : cases) {
-        const auto error = SaveError([&] { AppendUnitLine(c.Path, Line); });
+        const auto error = SaveError([&] { AppendUnitLine(c.Path.string(), Line); });
         ASSERT_TRUE(error) << c.Path;
         EXPECT_EQ(error->ErrorCode, c.Code) << c.Path;
         EXPECT_STREQ(error->what(), c.Message) << c.Path;
@@ -174,6 +222,35 @@ TEST_F(UnitListFile, ReportsWhatCannotBeOpened)
     EXPECT_FALSE(fs::exists(File)); // a save never creates the list
 }
 
+#ifdef _WIN32
+TEST_F(UnitListFile, ReadOnlyFile)
+{
+    WriteAll(File, "Old  1\r\n");
+    ASSERT_TRUE(SetFileAttributesW(File.c_str(), FILE_ATTRIBUTE_READONLY));
+    const int code = ErrorCodeOf(File.string());
+    SetFileAttributesW(File.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(code, 5);
+    EXPECT_EQ(ReadAll(File), "Old  1\r\n");
+}
+
+TEST_F(UnitListFile, FileHeldOpenForWritingElsewhere)
+{
+    WriteAll(File, "Old  1\r\n");
+    const HANDLE other =
+        CreateFileW(File.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    const auto error = SaveError([&] { AppendUnitLine(File.string(), Line); });
+    CloseHandle(other);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->ErrorCode, 32);
+    EXPECT_STREQ(error->what(), "I/O error 32");
+    EXPECT_EQ(ReadAll(File), "Old  1\r\n");
+    // Once it is closed the save goes through, with one CR LF and no text-mode translation.
+    AppendUnitLine(File.string(), Line);
+    EXPECT_EQ(ReadAll(File), "Old  1\r\n" + Line + Crlf);
+}
+#else
 TEST_F(UnitListFile, FileTheUserMayNotWrite)
 {
     WriteAll(File, "Old  1\r\n");
@@ -184,7 +261,7 @@ TEST_F(UnitListFile, FileTheUserMayNotWrite)
     const int code = InChild([&] {
         if (geteuid() == 0 && (setgroups(0, nullptr) || setgid(65534) || setuid(65534)))
             return 250;
-        return ErrorCodeOf(File);
+        return ErrorCodeOf(File.string());
     });
     EXPECT_EQ(code, 5);
     EXPECT_EQ(InOutErrorMessage(5), "File access denied");
@@ -212,7 +289,7 @@ TEST_F(UnitListFile, FileLockedByAnotherProgram)
     char ok = 0;
     ASSERT_EQ(read(ready[0], &ok, 1), 1);
     ASSERT_EQ(ok, 'y');
-    const auto error = SaveError([&] { AppendUnitLine(File, Line); });
+    const auto error = SaveError([&] { AppendUnitLine(File.string(), Line); });
     (void)!write(release[1], "x", 1);
     waitpid(holder, nullptr, 0);
     for (const int fd : {ready[0], ready[1], release[0], release[1]})
@@ -228,13 +305,13 @@ TEST_F(UnitListFile, TooManyOpenFiles)
     WriteAll(File, "");
     const int code = InChild([&] {
         // A save and a failed one first, so that nothing they set up once needs a descriptor later.
-        if (ErrorCodeOf(File) != 0 || ErrorCodeOf(Folder / "missing") != 2)
+        if (ErrorCodeOf(File.string()) != 0 || ErrorCodeOf((Folder / "missing").string()) != 2)
             return 250;
         const rlimit limit{64, 64};
         setrlimit(RLIMIT_NOFILE, &limit);
         while (dup(0) != -1) {
         }
-        return ErrorCodeOf(File);
+        return ErrorCodeOf(File.string());
     });
     EXPECT_EQ(code, 4);
     EXPECT_EQ(InOutErrorMessage(4), "Too many open files");
@@ -257,7 +334,7 @@ TEST_F(UnitListFile, FullDiskLeavesTheFileAsItWas)
         for (int i = 0; i < 4096 && filler.put('f'); ++i)
             filler.flush();
         filler.close();
-        const auto error = SaveError([&] { AppendUnitLine(File, Line); });
+        const auto error = SaveError([&] { AppendUnitLine(File.string(), Line); });
         if (ReadAll(File) != old)
             return int(Changed);
         if (!error)
@@ -270,6 +347,7 @@ TEST_F(UnitListFile, FullDiskLeavesTheFileAsItWas)
         GTEST_SKIP() << "no small disk can be mounted here";
     EXPECT_EQ(code, 112);
 }
+#endif
 
 // Forwards to the system, but fails call number FailAt (and, with Persistent, every later one).
 class TFailingCalls final : public TFileCalls {
@@ -278,40 +356,48 @@ public:
     bool Persistent = false;
     int Calls = 0;
 
-    int Open(const char *path, int flags) override
+    std::int32_t Open(const std::string &path, TFileHandle *file) override
     {
-        return Fail() ? -1 : System.Open(path, flags);
+        return Fail() ? IoError : System.Open(path, file);
     }
-    int Lock(int fd) override { return Fail() ? -1 : System.Lock(fd); }
-    int Size(int fd, off_t *size) override { return Fail() ? -1 : System.Size(fd, size); }
-    off_t Seek(int fd, off_t offset) override { return Fail() ? -1 : System.Seek(fd, offset); }
-    ssize_t Read(int fd, void *buffer, size_t count) override
+    std::int32_t Lock(TFileHandle file) override { return Fail() ? IoError : System.Lock(file); }
+    std::int32_t Size(TFileHandle file, std::int64_t *size) override
     {
-        return Fail() ? -1 : System.Read(fd, buffer, count);
+        return Fail() ? IoError : System.Size(file, size);
     }
-    int Truncate(int fd, off_t size) override { return Fail() ? -1 : System.Truncate(fd, size); }
-    ssize_t Write(int fd, const void *buffer, size_t count) override
+    std::int32_t Seek(TFileHandle file, std::int64_t offset) override
     {
-        return Fail() ? -1 : System.Write(fd, buffer, count);
+        return Fail() ? IoError : System.Seek(file, offset);
     }
-    int Sync(int fd) override { return Fail() ? -1 : System.Sync(fd); }
-    int Close(int fd) override
+    std::int32_t Read(TFileHandle file, void *buffer, std::size_t count, std::size_t *done) override
     {
-        // The descriptor is gone even when close fails, as on Linux.
+        return Fail() ? IoError : System.Read(file, buffer, count, done);
+    }
+    std::int32_t Truncate(TFileHandle file, std::int64_t size) override
+    {
+        return Fail() ? IoError : System.Truncate(file, size);
+    }
+    std::int32_t Write(TFileHandle file, const void *buffer, std::size_t count,
+                       std::size_t *done) override
+    {
+        return Fail() ? IoError : System.Write(file, buffer, count, done);
+    }
+    std::int32_t Sync(TFileHandle file) override { return Fail() ? IoError : System.Sync(file); }
+    std::int32_t Close(TFileHandle file) override
+    {
+        // The handle is gone even when closing fails.
         const bool fail = Fail();
-        const int result = System.Close(fd);
-        return fail ? -1 : result;
+        const std::int32_t result = System.Close(file);
+        return fail ? IoError : result;
     }
 
 private:
+    static constexpr std::int32_t IoError = 1117; // ERROR_IO_DEVICE
+
     bool Fail()
     {
         ++Calls;
-        if (Calls == FailAt || (Persistent && Calls > FailAt)) {
-            errno = EIO;
-            return true;
-        }
-        return false;
+        return Calls == FailAt || (Persistent && Calls > FailAt);
     }
     TFileCalls &System = SystemFileCalls();
 };
@@ -332,7 +418,7 @@ TEST_P(EveryFailurePoint, LeavesTheOldBytesOrOneWholeLine)
         TFailingCalls calls;
         calls.FailAt = failAt;
         calls.Persistent = GetParam();
-        const auto error = SaveError([&] { AppendUnitLine(calls, File, line); });
+        const auto error = SaveError([&] { AppendUnitLine(calls, File.string(), line); });
         succeeded = !error;
         const std::string now = ReadAll(File);
         if (succeeded) {
@@ -372,6 +458,7 @@ TEST(InOutErrorMessage, KnownCodesAndFallback)
         EXPECT_EQ(InOutErrorMessage(c.Code), c.Message);
 }
 
+#ifndef _WIN32
 TEST(WindowsErrorCode, NeverPosesAsAnotherCondition)
 {
     EXPECT_EQ(WindowsErrorCode(ENOENT), 2);
@@ -384,5 +471,6 @@ TEST(WindowsErrorCode, NeverPosesAsAnotherCondition)
         EXPECT_TRUE(InOutErrorMessage(code).starts_with("I/O error ")) << error;
     }
 }
+#endif
 
 } // namespace

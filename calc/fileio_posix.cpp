@@ -1,0 +1,147 @@
+// The unit list's file calls on POSIX, with errno translated to Windows error numbers.
+#include "fileio.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::int32_t ApplicationErrorBit = 0x20000000;
+constexpr std::int32_t PathNotFound = 3; // ENOENT when the folder is missing too
+
+struct TErrorCode {
+    int Errno;
+    std::int32_t Code;
+};
+
+// errno values with a Windows counterpart. Any other errno is reported with the Windows
+// application-defined bit set, so that it can never pose as a system code that names another
+// condition.
+constexpr TErrorCode ErrorCodes[] = {
+    {ENOENT, 2},       // ERROR_FILE_NOT_FOUND
+    {ENOTDIR, 3},      // ERROR_PATH_NOT_FOUND
+    {ENAMETOOLONG, 3}, //
+    {EMFILE, 4},       // ERROR_TOO_MANY_OPEN_FILES
+    {ENFILE, 4},       //
+    {EACCES, 5},       // ERROR_ACCESS_DENIED
+    {EPERM, 5},        //
+    {EISDIR, 5},       //
+    {EROFS, 5},        //
+    {EBADF, 6},        // ERROR_INVALID_HANDLE
+    {ENOMEM, 8},       // ERROR_NOT_ENOUGH_MEMORY
+    {EAGAIN, 32},      // ERROR_SHARING_VIOLATION: the lock is held elsewhere
+    {EINVAL, 87},      // ERROR_INVALID_PARAMETER
+    {ENOSPC, 112},     // ERROR_DISK_FULL
+    {EDQUOT, 112},     //
+    {EFBIG, 112},      //
+    {EIO, 1117},       // ERROR_IO_DEVICE
+    {ELOOP, 1921},     // ERROR_CANT_RESOLVE_FILENAME
+};
+
+constexpr int OpenFlags = O_RDWR | O_CLOEXEC | O_NOCTTY;
+
+template <typename Call> std::int32_t Checked(Call call)
+{
+    decltype(call()) result;
+    do
+        result = call();
+    while (result == -1 && errno == EINTR);
+    return result == -1 ? WindowsErrorCode(errno) : 0;
+}
+
+// ENOENT means "path not found" when the folder that should hold the file is missing too.
+bool FolderMissing(const std::string &fileName)
+{
+    const auto slash = fileName.find_last_of('/');
+    if (slash == std::string::npos)
+        return false;
+    const std::string folder = slash == 0 ? "/" : fileName.substr(0, slash);
+    struct stat status;
+    return ::stat(folder.c_str(), &status) == -1 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+int Fd(TFileHandle file)
+{
+    return static_cast<int>(file);
+}
+
+class TSystemFileCalls final : public TFileCalls {
+public:
+    std::int32_t Open(const std::string &path, TFileHandle *file) override
+    {
+        int fd = -1;
+        const std::int32_t error = Checked([&] { return fd = ::open(path.c_str(), OpenFlags); });
+        if (error == 2 && FolderMissing(path))
+            return PathNotFound;
+        *file = fd;
+        return error;
+    }
+    std::int32_t Lock(TFileHandle file) override
+    {
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        const std::int32_t error = Checked([&] { return ::fcntl(Fd(file), F_OFD_SETLK, &lock); });
+        // POSIX lets a held lock fail with either errno.
+        return error == WindowsErrorCode(EACCES) ? WindowsErrorCode(EAGAIN) : error;
+    }
+    std::int32_t Size(TFileHandle file, std::int64_t *size) override
+    {
+        struct stat status;
+        const std::int32_t error = Checked([&] { return ::fstat(Fd(file), &status); });
+        if (error == 0)
+            *size = status.st_size;
+        return error;
+    }
+    std::int32_t Seek(TFileHandle file, std::int64_t offset) override
+    {
+        return Checked([&] { return ::lseek(Fd(file), offset, SEEK_SET); });
+    }
+    std::int32_t Read(TFileHandle file, void *buffer, std::size_t count, std::size_t *done) override
+    {
+        ssize_t n = 0;
+        const std::int32_t error = Checked([&] { return n = ::read(Fd(file), buffer, count); });
+        *done = error == 0 ? static_cast<std::size_t>(n) : 0;
+        return error;
+    }
+    std::int32_t Truncate(TFileHandle file, std::int64_t size) override
+    {
+        return Checked([&] { return ::ftruncate(Fd(file), size); });
+    }
+    std::int32_t Write(TFileHandle file, const void *buffer, std::size_t count,
+                       std::size_t *done) override
+    {
+        ssize_t n = 0;
+        const std::int32_t error = Checked([&] { return n = ::write(Fd(file), buffer, count); });
+        *done = error == 0 ? static_cast<std::size_t>(n) : 0;
+        return error;
+    }
+    std::int32_t Sync(TFileHandle file) override
+    {
+        return Checked([&] { return ::fsync(Fd(file)); });
+    }
+    // Not retried: Linux has closed the descriptor even when close reports EINTR.
+    std::int32_t Close(TFileHandle file) override
+    {
+        return ::close(Fd(file)) == -1 ? WindowsErrorCode(errno) : 0;
+    }
+};
+
+} // namespace
+
+std::int32_t WindowsErrorCode(int error)
+{
+    for (const TErrorCode &entry : ErrorCodes)
+        if (entry.Errno == error)
+            return entry.Code;
+    return ApplicationErrorBit | error;
+}
+
+TFileCalls &SystemFileCalls()
+{
+    static TSystemFileCalls calls;
+    return calls;
+}

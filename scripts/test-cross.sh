@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Builds the calculator core and its tests for another processor or system and runs them
+# there: arm64 (under qemu), i386 (natively), windows (MinGW-w64, under wine), or all three.
+# Installs what it needs with apt; builds in build-cross/<target>/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+targets=("$@")
+[[ ${#targets[@]} -eq 0 || ${targets[0]} == all ]] && targets=(arm64 i386 windows)
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+updated=no
+
+# Installs the packages that are missing; adds the architecture first when one is named.
+need() {
+    local arch=$1
+    shift
+    if [[ -n $arch ]] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+        "${sudo[@]}" dpkg --add-architecture "$arch"
+        updated=no
+    fi
+    local missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    [[ ${#missing[@]} -eq 0 ]] && return 0
+    if [[ $updated == no ]]; then
+        "${sudo[@]}" apt-get update -q
+        updated=yes
+    fi
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Configures, builds and runs the core's tests with a toolchain file of the repo.
+build_and_test() {
+    local target=$1 toolchain=$2
+    shift 2
+    local build=$root/build-cross/$target
+    cmake -S "$root/calc" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain.cmake" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+        "$@"
+    cmake --build "$build" -j "$(nproc)"
+    ctest --test-dir "$build" --output-on-failure
+}
+
+# GMP and MPFR from Debian's own source packages, and GoogleTest from its source in /usr/src,
+# built for MinGW-w64 into one prefix; kept between runs.
+windows_dependencies() {
+    local prefix=$1 work=$root/build-cross/windows-sources
+    [[ -f $prefix/lib/libmpfr.a && -f $prefix/lib/libgtest.a ]] && return 0
+    need "" g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev autoconf automake libtool m4 \
+        texinfo googletest
+    mkdir -p "$work" "$prefix"
+    # A private apt configuration with deb-src entries, so the system's lists stay untouched.
+    local apt=$work/apt
+    mkdir -p "$apt/lists/partial" "$apt/sources.list.d"
+    for list in /etc/apt/sources.list.d/*.sources; do
+        [[ -e $list ]] && sed 's/^Types: deb$/Types: deb-src/' "$list" \
+            >"$apt/sources.list.d/$(basename "$list")"
+    done
+    if [[ -f /etc/apt/sources.list ]]; then
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$apt/sources.list"
+    else
+        : >"$apt/sources.list"
+    fi
+    cat >"$apt/apt.conf" <<CONF
+Dir::State::Lists "$apt/lists";
+Dir::Etc::SourceList "$apt/sources.list";
+Dir::Etc::SourceParts "$apt/sources.list.d";
+CONF
+    export APT_CONFIG=$apt/apt.conf
+    apt-get update -q
+    (cd "$work" && apt-get source -q gmp mpfr4)
+    unset APT_CONFIG
+    local host=x86_64-w64-mingw32
+    (cd "$work"/gmp-*/ && autoreconf -fi >/dev/null &&
+        ./configure -q --host=$host --prefix="$prefix" --enable-static --disable-shared &&
+        make -j "$(nproc)" >/dev/null && make install >/dev/null)
+    (cd "$work"/mpfr4-*/ && autoreconf -fi >/dev/null &&
+        ./configure -q --host=$host --prefix="$prefix" --enable-static --disable-shared \
+            --with-gmp="$prefix" && make -j "$(nproc)" >/dev/null && make install >/dev/null)
+    cmake -S /usr/src/googletest -B "$work/googletest" -DBUILD_GMOCK=OFF \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.cmake" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release
+    cmake --build "$work/googletest" -j "$(nproc)"
+    cmake --install "$work/googletest" >/dev/null
+}
+
+for target in "${targets[@]}"; do
+    echo "== $target"
+    start=$SECONDS
+    case $target in
+    arm64)
+        need arm64 g++-aarch64-linux-gnu qemu-user-static libmpfr-dev:arm64 libgmp-dev:arm64 \
+            libgtest-dev:arm64 pkg-config
+        build_and_test arm64 aarch64-linux-gnu
+        ;;
+    i386)
+        need i386 g++-i686-linux-gnu libmpfr-dev:i386 libgmp-dev:i386 libgtest-dev:i386 pkg-config
+        build_and_test i386 i686-linux-gnu
+        ;;
+    windows)
+        prefix=$root/build-cross/windows-prefix
+        windows_dependencies "$prefix"
+        export QUORVEL_WINDOWS_PREFIX=$prefix
+        export WINEPREFIX=$root/build-cross/wine WINEDEBUG=-all
+        [[ -d $WINEPREFIX ]] || timeout 300 wineboot -i
+        build_and_test windows x86_64-w64-mingw32
+        ;;
+    *)
+        echo "unknown target '$target': arm64, i386, windows or all" >&2
+        exit 2
+        ;;
+    esac
+    echo "== $target: $((SECONDS - start)) s"
+done
