@@ -96,10 +96,34 @@ for target in "${targets[@]}"; do
         need arm64 g++-aarch64-linux-gnu qemu-user-static libmpfr-dev:arm64 libgmp-dev:arm64 \
             libgtest-dev:arm64 pkg-config
         build_and_test arm64 aarch64-linux-gnu
+        # The whole program too, with Debian's arm64 Qt beside the machine's own, and its
+        # widget tests on the offscreen platform; the host's moc and rcc generate the code.
+        need arm64 qt6-base-dev:arm64
+        build=$root/build-cross/arm64-qt
+        cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" -DQT_HOST_PATH=/usr \
+            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+            -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+        cmake --build "$build" -j "$(nproc)" \
+            --target quorvel tst_spinedit tst_form1 tst_form2 tst_accessible
+        ctest --test-dir "$build" --output-on-failure -L qtest
         ;;
     i386)
-        need i386 g++-i686-linux-gnu libmpfr-dev:i386 libgmp-dev:i386 libgtest-dev:i386 pkg-config
-        build_and_test i386 i686-linux-gnu
+        need i386 g++-i686-linux-gnu libmpfr-dev:i386 libgmp-dev:i386 libgtest-dev:i386 pkg-config \
+            qemu-user-static
+        # A kernel without 32-bit support cannot run them natively: qemu then stands in.
+        probe=$(mktemp -d)
+        echo 'int main() { return 0; }' >"$probe/probe.c"
+        i686-linux-gnu-gcc -static -o "$probe/probe" "$probe/probe.c"
+        emulator=()
+        if "$probe/probe" 2>/dev/null; then
+            echo "i386 binaries run natively"
+        else
+            echo "i386 binaries run under qemu-i386: this kernel cannot execute them"
+            emulator=(-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/qemu-i386-static)
+        fi
+        rm -rf "$probe"
+        build_and_test i386 i686-linux-gnu "${emulator[@]}"
         ;;
     windows)
         prefix=$root/build-cross/windows-prefix

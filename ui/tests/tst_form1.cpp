@@ -34,6 +34,7 @@ private slots:
     void enterPressesTheFocusedButton();
     void decimalSeparatorFollowsTheLocale();
     void saveWritesTheShownCoefficient();
+    void saveLinesUpNamesInUtf8();
     void saveWithoutAListShowsTheErrorBox();
     void quitClosesTheWindow();
     void applicationTitle_data();
@@ -362,6 +363,19 @@ void tst_TForm1::saveWritesTheShownCoefficient()
     QCOMPARE(ListBytes(), QByteArray("Unit                 1\r\n"
                                      "Archer               4.33333333333333\r\n"));
     QCOMPARE(Form->Edit3->text(), QString("4.33333333333333"));
+}
+
+void tst_TForm1::saveLinesUpNamesInUtf8()
+{
+    // The system's 8-bit encoding is UTF-8 here: ten Cyrillic letters take 20 bytes and still
+    // fill ten of the 21 columns.
+    QCOMPARE(SystemCodePage(), TCodePage::Utf8);
+    QFile(Folder->filePath(UnitListFileName)).open(QIODevice::WriteOnly);
+    const QString name =
+        QString::fromUtf8("\u0410\u0440\u0431\u0430\u043B\u0435\u0442\u0447\u0438\u043A");
+    Form->Edit1->setText(name);
+    QTest::mouseClick(Form->Button3, Qt::LeftButton);
+    QCOMPARE(ListBytes(), name.toUtf8() + QByteArray(11, ' ') + "1\r\n");
 }
 
 void tst_TForm1::saveWithoutAListShowsTheErrorBox()
