@@ -45,47 +45,67 @@ build_and_test() {
     ctest --test-dir "$build" --output-on-failure
 }
 
-# GMP and MPFR from Debian's own source packages, and GoogleTest from its source in /usr/src,
-# built for MinGW-w64 into one prefix; kept between runs.
+# GMP and MPFR from Debian's own source packages, GoogleTest from its source in /usr/src and
+# Google Benchmark from its Debian source, built for MinGW-w64 into one prefix; each is kept
+# between runs.
 windows_dependencies() {
-    local prefix=$1 work=$root/build-cross/windows-sources
-    [[ -f $prefix/lib/libmpfr.a && -f $prefix/lib/libgtest.a ]] && return 0
+    local prefix=$1 work=$root/build-cross/windows-sources host=x86_64-w64-mingw32
     need "" g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev autoconf automake libtool m4 \
         texinfo googletest
     mkdir -p "$work" "$prefix"
     # A private apt configuration with deb-src entries, so the system's lists stay untouched.
     local apt=$work/apt
-    mkdir -p "$apt/lists/partial" "$apt/sources.list.d"
-    for list in /etc/apt/sources.list.d/*.sources; do
-        [[ -e $list ]] && sed 's/^Types: deb$/Types: deb-src/' "$list" \
-            >"$apt/sources.list.d/$(basename "$list")"
-    done
-    if [[ -f /etc/apt/sources.list ]]; then
-        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$apt/sources.list"
-    else
-        : >"$apt/sources.list"
-    fi
-    cat >"$apt/apt.conf" <<CONF
+    if [[ ! -f $apt/apt.conf ]]; then
+        mkdir -p "$apt/lists/partial" "$apt/sources.list.d"
+        for list in /etc/apt/sources.list.d/*.sources; do
+            [[ -e $list ]] && sed 's/^Types: deb$/Types: deb-src/' "$list" \
+                >"$apt/sources.list.d/$(basename "$list")"
+        done
+        if [[ -f /etc/apt/sources.list ]]; then
+            sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$apt/sources.list"
+        else
+            : >"$apt/sources.list"
+        fi
+        cat >"$apt/apt.conf" <<CONF
 Dir::State::Lists "$apt/lists";
 Dir::Etc::SourceList "$apt/sources.list";
 Dir::Etc::SourceParts "$apt/sources.list.d";
 CONF
-    export APT_CONFIG=$apt/apt.conf
-    apt-get update -q
-    (cd "$work" && apt-get source -q gmp mpfr4)
-    unset APT_CONFIG
-    local host=x86_64-w64-mingw32
-    (cd "$work"/gmp-*/ && autoreconf -fi >/dev/null &&
-        ./configure -q --host=$host --prefix="$prefix" --enable-static --disable-shared &&
-        make -j "$(nproc)" >/dev/null && make install >/dev/null)
-    (cd "$work"/mpfr4-*/ && autoreconf -fi >/dev/null &&
-        ./configure -q --host=$host --prefix="$prefix" --enable-static --disable-shared \
-            --with-gmp="$prefix" && make -j "$(nproc)" >/dev/null && make install >/dev/null)
-    cmake -S /usr/src/googletest -B "$work/googletest" -DBUILD_GMOCK=OFF \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.cmake" \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release
-    cmake --build "$work/googletest" -j "$(nproc)"
-    cmake --install "$work/googletest" >/dev/null
+        APT_CONFIG=$apt/apt.conf apt-get update -q
+    fi
+    source_of() {
+        ls -d "$work/$1"-*/ 2>/dev/null | head -1 | grep . ||
+            (cd "$work" && APT_CONFIG=$apt/apt.conf apt-get source -q "$2" >&2 &&
+                ls -d "$work/$1"-*/ | head -1)
+    }
+    if [[ ! -f $prefix/lib/libgmp.a ]]; then
+        (cd "$(source_of gmp gmp)" && autoreconf -fi >/dev/null &&
+            ./configure -q --host=$host --prefix="$prefix" --enable-static --disable-shared &&
+            make -j "$(nproc)" >/dev/null && make install >/dev/null)
+    fi
+    if [[ ! -f $prefix/lib/libmpfr.a ]]; then
+        (cd "$(source_of mpfr4 mpfr4)" && autoreconf -fi >/dev/null &&
+            ./configure -q --host=$host --prefix="$prefix" --enable-static --disable-shared \
+                --with-gmp="$prefix" && make -j "$(nproc)" >/dev/null && make install >/dev/null)
+    fi
+    cmake_dependency() {
+        local name=$1 source=$2
+        shift 2
+        cmake -S "$source" -B "$work/$name" -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.cmake" \
+            -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >/dev/null
+        cmake --build "$work/$name" -j "$(nproc)" >/dev/null
+        cmake --install "$work/$name" >/dev/null
+    }
+    [[ -f $prefix/lib/libgtest.a ]] ||
+        cmake_dependency googletest /usr/src/googletest -DBUILD_GMOCK=OFF
+    if [[ ! -f $prefix/lib/libbenchmark.a ]]; then
+        local benchmark
+        benchmark=$(source_of benchmark benchmark)
+        # Its version comes from git, which a source package lacks.
+        cmake_dependency benchmark "$benchmark" -DBENCHMARK_ENABLE_TESTING=OFF \
+            -DBENCHMARK_ENABLE_WERROR=OFF -DGIT_VERSION="$(basename "$benchmark" | sed 's/^benchmark-//')"
+    fi
 }
 
 for target in "${targets[@]}"; do
@@ -110,7 +130,7 @@ for target in "${targets[@]}"; do
         ;;
     i386)
         need i386 g++-i686-linux-gnu libmpfr-dev:i386 libgmp-dev:i386 libgtest-dev:i386 pkg-config \
-            qemu-user-static
+            qemu-user-static libbenchmark-dev:i386
         # A kernel without 32-bit support cannot run them natively: qemu then stands in.
         probe=$(mktemp -d)
         echo 'int main() { return 0; }' >"$probe/probe.c"
@@ -129,9 +149,14 @@ for target in "${targets[@]}"; do
         prefix=$root/build-cross/windows-prefix
         windows_dependencies "$prefix"
         export QUORVEL_WINDOWS_PREFIX=$prefix
-        export WINEPREFIX=$root/build-cross/wine WINEDEBUG=-all
-        [[ -d $WINEPREFIX ]] || timeout 300 wineboot -i
-        build_and_test windows x86_64-w64-mingw32
+        if [[ $(id -u) -eq 0 ]]; then
+            emulator="bash;$root/scripts/wine-unprivileged.sh"
+        else
+            export WINEPREFIX=$root/build-cross/wine WINEDEBUG=-all
+            [[ -d $WINEPREFIX ]] || timeout 300 wineboot -i
+            emulator=wine
+        fi
+        build_and_test windows x86_64-w64-mingw32 -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator"
         ;;
     *)
         echo "unknown target '$target': arm64, i386, windows or all" >&2

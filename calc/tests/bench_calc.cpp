@@ -5,10 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -64,20 +63,16 @@ BENCHMARK(BM_HardwareSteps);
 
 void BM_AppendUnitLine(benchmark::State &state)
 {
-    char folder[] = "/tmp/quorvel-bench-XXXXXX";
-    if (!mkdtemp(folder)) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const std::string file = std::string(folder) + "/units.qvl";
-    std::FILE *created = std::fopen(file.c_str(), "wb");
-    std::fclose(created);
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "quorvel-bench";
+    fs::create_directories(folder);
+    const fs::path file = folder / UnitListFileName;
+    std::ofstream(file, std::ios::binary | std::ios::trunc).close();
     const std::string line = FormatUnitLine("Unit", "4.33333333333333");
     for (auto _ : state)
-        AppendUnitLine(file, line);
+        AppendUnitLine(file.string(), line);
     state.counters["bytes"] = static_cast<double>(line.size() + 2) * state.iterations();
-    std::remove(file.c_str());
-    rmdir(folder);
+    fs::remove_all(folder);
 }
 BENCHMARK(BM_AppendUnitLine)->Unit(benchmark::kMicrosecond);
 

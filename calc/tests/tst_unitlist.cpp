@@ -149,8 +149,8 @@ TEST(FormatUnitLine, CountsCharactersInTheCodePage)
 
 TEST_F(UnitListFile, AppendsAfterTrimmingAnEndOfFileMark)
 {
-    const std::string far = std::string(1, '\x1A').append(128, 'x');
-    const std::string edge = std::string(1, '\x1A').append(127, 'x');
+    const std::string beyond = std::string(1, '\x1A').append(128, 'x');
+    const std::string within = std::string(1, '\x1A').append(127, 'x');
     const struct {
         const char *What;
         std::string Before;
@@ -164,8 +164,8 @@ TEST_F(UnitListFile, AppendsAfterTrimmingAnEndOfFileMark)
          "ab\x1A"
          "c\x1A",
          "ab" + Line + Crlf},
-        {"mark 129 bytes from the end", far, far + Line + Crlf},
-        {"mark 128 bytes from the end", edge, Line + Crlf},
+        {"mark 129 bytes from the end", beyond, beyond + Line + Crlf},
+        {"mark 128 bytes from the end", within, Line + Crlf},
     };
     for (const auto &c : cases) {
         WriteAll(File, c.Before);

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs a Windows program under wine as an unprivileged user: root passes over a read-only file
+# as if it were writable, which no Windows user can. Used as root in place of plain wine.
+set -euo pipefail
+uid=65534
+home=${TMPDIR:-/tmp}/quorvel-wine-$uid
+run() {
+    setpriv --reuid=$uid --regid=$uid --clear-groups \
+        env HOME="$home" WINEPREFIX="$home/prefix" WINEDEBUG=-all "$@"
+}
+if [[ ! -d $home/prefix ]]; then
+    mkdir -p "$home"
+    chown $uid:$uid "$home"
+    run timeout 300 wineboot -i >/dev/null 2>&1
+fi
+# A copy the user can reach, whatever the folders above the build tree allow.
+copy=$(mktemp -d "$home/run.XXXXXX")
+cp "$1" "$copy/"
+chown -R $uid:$uid "$copy"
+program=$copy/$(basename "$1")
+shift
+status=0
+run wine "$program" "$@" || status=$?
+rm -rf "$copy"
+exit "$status"
