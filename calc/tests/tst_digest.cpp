@@ -4,6 +4,7 @@
 // domain itself ever changes). On a processor without the x87 type a matching hash carries that
 // proof over: one differing bit anywhere changes the hash.
 #include "calc.h"
+#include "domain.h"
 
 #include <gtest/gtest.h>
 
@@ -83,9 +84,7 @@ TEST(Digest, SkillFactor)
 TEST(Digest, StackDamage)
 {
     const std::uint64_t digest = FoldInOrder(-99, 99, [](int term) {
-        TUnitFigures figures;
-        figures.AttackSkill = term >= 0 ? term + 1 : 1;
-        figures.EnemyDefenseSkill = figures.AttackSkill - term;
+        TUnitFigures figures = FiguresWithTerm(term);
         THash hash;
         for (int damage = 1; damage <= 100; ++damage)
             for (int quantity = 1; quantity <= 9999; ++quantity) {
@@ -100,14 +99,8 @@ TEST(Digest, StackDamage)
 TEST(Digest, CalculateForEveryReachablePair)
 {
     // One set of figures for each value that hit and life can take, found by the core itself.
-    struct THit {
-        int Sum = 0, Attack = 0;
-    };
-    struct TLife {
-        int HitPoints = 0, Defense = 0;
-    };
-    std::vector<THit> hits(701);
-    std::vector<TLife> lives(3501);
+    std::vector<THitSource> hits(701);
+    std::vector<TLifeSource> lives(3501);
     const TExtended two = ExtendedFromInt(2);
     for (int sum = 2; sum <= 200; ++sum)
         for (int attack = 1; attack <= 100; ++attack)
@@ -123,12 +116,7 @@ TEST(Digest, CalculateForEveryReachablePair)
         for (int life = 1; life <= 3500; ++life) {
             if (lives[life].HitPoints == 0)
                 continue;
-            TUnitFigures figures;
-            figures.DamageMin = (hits[hit].Sum + 1) / 2;
-            figures.DamageMax = hits[hit].Sum - figures.DamageMin;
-            figures.AttackSkill = hits[hit].Attack;
-            figures.HitPoints = lives[life].HitPoints;
-            figures.DefenseSkill = lives[life].Defense;
+            const TUnitFigures figures = PairFigures(hits[hit], lives[life]);
             for (const char separator : {'.', ','}) {
                 const TCalcResult result = Calculate(figures, separator);
                 hash.Add(std::bit_cast<std::uint64_t>(result.Coefficient));

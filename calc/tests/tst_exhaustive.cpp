@@ -1,5 +1,6 @@
 // Every figure the main window can pass, against the same steps on the x87 hardware type.
 #include "calc.h"
+#include "domain.h"
 #include "x87_reference.h"
 
 #include <gtest/gtest.h>
@@ -59,9 +60,7 @@ TEST(Exhaustive, StackDamageMatchesTheHardware)
     std::string first;
     auto work = [&] {
         for (int term = nextTerm++; term <= 99; term = nextTerm++) {
-            TUnitFigures figures;
-            figures.AttackSkill = term >= 0 ? term + 1 : 1;
-            figures.EnemyDefenseSkill = figures.AttackSkill - term;
+            TUnitFigures figures = FiguresWithTerm(term);
             for (int damage = 1; damage <= 100; ++damage) {
                 for (int quantity = 1; quantity <= 9999; ++quantity) {
                     figures.Quantity = quantity;
@@ -90,14 +89,8 @@ TEST(Exhaustive, CoefficientMatchesTheHardwareForEveryReachablePair)
     if (!HaveX87)
         GTEST_SKIP() << "no x87 extended long double on this machine to compare with";
     // One set of figures for each value that hit and life can take.
-    struct THit {
-        int Sum, Attack;
-    };
-    struct TLife {
-        int HitPoints, Defense;
-    };
-    std::vector<THit> hits(701, THit{0, 0});
-    std::vector<TLife> lives(3501, TLife{0, 0});
+    std::vector<THitSource> hits(701);
+    std::vector<TLifeSource> lives(3501);
     for (int sum = 2; sum <= 200; ++sum)
         for (int attack = 1; attack <= 100; ++attack) {
             const long double mean = static_cast<long double>(sum) / 2;
@@ -120,12 +113,7 @@ TEST(Exhaustive, CoefficientMatchesTheHardwareForEveryReachablePair)
                 if (lives[life].HitPoints == 0)
                     continue;
                 ++pairs;
-                TUnitFigures figures;
-                figures.DamageMin = (hits[hit].Sum + 1) / 2;
-                figures.DamageMax = hits[hit].Sum - figures.DamageMin;
-                figures.AttackSkill = hits[hit].Attack;
-                figures.HitPoints = lives[life].HitPoints;
-                figures.DefenseSkill = lives[life].Defense;
+                const TUnitFigures figures = PairFigures(hits[hit], lives[life]);
                 const TCalcResult ours = Calculate(figures, '.');
                 const long double quotient = static_cast<long double>(life) / hit;
                 const auto coefficient = static_cast<double>(quotient);
