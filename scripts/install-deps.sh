@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs from apt what building (and, with --test, testing) Quorvel info needs and is missing.
 set -euo pipefail
+source "$(dirname "$0")/apt.sh"
 
 packages=(cmake g++ make pkg-config libmpfr-dev qt6-base-dev libqt6svg6 fonts-liberation2)
 if [[ ${1:-} == --test ]]; then
@@ -9,16 +10,4 @@ if [[ ${1:-} == --test ]]; then
                dbus-x11)
 fi
 
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
-done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
-
-echo "Installing: ${missing[*]}"
-sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
-"${sudo[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends \
-    "${missing[@]}"
+apt_install_missing "${packages[@]}"

@@ -3,20 +3,9 @@
 # puts the .deb into dist/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/apt.sh"
 
-tools=(build-essential devscripts debhelper lintian equivs)
-missing=()
-for package in "${tools[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
-done
-sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
-if [[ ${#missing[@]} -gt 0 ]]; then
-    "${sudo[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends \
-        "${missing[@]}"
-fi
+apt_install_missing build-essential devscripts debhelper lintian equivs
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -27,7 +16,7 @@ mkdir "$source"
     (cd "$root" && tar --null -T - -cf -) | tar -xf - -C "$source"
 
 cd "$source"
-"${sudo[@]}" mk-build-deps -i -r -t 'apt-get -y -q --no-install-recommends' debian/control
+"${APT_SUDO[@]}" mk-build-deps -i -r -t 'apt-get -y -q --no-install-recommends' debian/control
 rm -f quorvel-build-deps_*
 dpkg-buildpackage -us -uc -b
 deb=$(ls "$scratch"/quorvel_*.deb)

@@ -1,36 +1,20 @@
 #!/usr/bin/env bash
 # Builds the calculator core and its tests for another processor or system and runs them
-# there: arm64 (under qemu), i386 (natively), windows (MinGW-w64, under wine), or all three.
+# there: arm64 (under qemu), i386 (natively, or under qemu), windows (MinGW-w64, under wine), or all three.
 # Installs what it needs with apt; builds in build-cross/<target>/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 targets=("$@")
 [[ ${#targets[@]} -eq 0 || ${targets[0]} == all ]] && targets=(arm64 i386 windows)
 
-sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-updated=no
+source "$root/scripts/apt.sh"
 
-# Installs the packages that are missing; adds the architecture first when one is named.
+# Installs the packages that are missing, for the architecture named first (empty: the
+# machine's own).
 need() {
-    local arch=$1
+    [[ -n $1 ]] && apt_add_architecture "$1"
     shift
-    if [[ -n $arch ]] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
-        "${sudo[@]}" dpkg --add-architecture "$arch"
-        updated=no
-    fi
-    local missing=()
-    for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-            missing+=("$package")
-    done
-    [[ ${#missing[@]} -eq 0 ]] && return 0
-    if [[ $updated == no ]]; then
-        "${sudo[@]}" apt-get update -q
-        updated=yes
-    fi
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+    apt_install_missing "$@"
 }
 
 # Configures, builds and runs the core's tests with a toolchain file of the repo.

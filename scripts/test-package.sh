@@ -4,20 +4,18 @@
 # that nothing of it remains. Changes the system's packages: for CI and throwaway machines.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/apt.sh"
 source "$root/scripts/x11-session.sh"
 id=org.example.QuorvelInfo
 
 deb=$(ls "$root"/dist/quorvel_*.deb 2>/dev/null | head -1)
 [[ -n $deb ]] || { echo "FAIL: no package in dist/: run scripts/package.sh first"; exit 1; }
-sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-dpkg-query -W -f='${Status}' libgtk-3-bin 2>/dev/null | grep -q 'install ok installed' ||
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends libgtk-3-bin
+apt_install_missing libgtk-3-bin
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-"${sudo[@]}" apt-get install -y -q "$deb"
+"${APT_SUDO[@]}" apt-get install -y -q "$deb"
 files=(/usr/bin/quorvel /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml
        /usr/share/icons/hicolor/scalable/apps/$id.svg /usr/share/man/man1/quorvel.1.gz
        /usr/share/doc/quorvel/copyright /usr/share/doc/quorvel/changelog.gz)
@@ -36,7 +34,7 @@ wmctrl -c "Quorvel info v1.0 beta"
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "closing the window did not end the program"
 
-"${sudo[@]}" apt-get purge -y -q quorvel
+"${APT_SUDO[@]}" apt-get purge -y -q quorvel
 dpkg-query -W quorvel 2>/dev/null | grep -q . && fail "the package is still known to dpkg"
 while read -r path; do
     [[ -e $path ]] && fail "$path remains after purge"

@@ -176,18 +176,27 @@ protected:
     }
 };
 
-// A spin button: its value and bounds for stepping, its text like any edit box. The arrow
-// buttons are not objects of their own: a client steps through the value.
-class TAccessibleSpinEdit : public TAccessibleLineEdit, public QAccessibleValueInterface {
+// An interface whose widget's inner parts (arrow buttons, viewport, scroll bars) are not
+// objects of their own in the tree.
+template <typename Base> class TWithoutParts : public Base {
 public:
-    explicit TAccessibleSpinEdit(TSpinEdit *spin) : TAccessibleLineEdit(spin, QAccessible::SpinBox)
-    {
-    }
+    using Base::Base;
 
     int childCount() const override { return 0; }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+};
+
+// A spin button: its value and bounds for stepping, its text like any edit box. The arrow
+// buttons are not objects of their own: a client steps through the value.
+class TAccessibleSpinEdit : public TWithoutParts<TAccessibleLineEdit>,
+                            public QAccessibleValueInterface {
+public:
+    explicit TAccessibleSpinEdit(TSpinEdit *spin)
+        : TWithoutParts<TAccessibleLineEdit>(spin, QAccessible::SpinBox)
+    {
+    }
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
@@ -217,17 +226,12 @@ private:
 
 // A multi-line box: its text, without its viewport and scroll bars as children. The program's
 // only one is read-only, so no client gets to edit it.
-class TAccessibleMemo : public QAccessibleWidget, public TTextAccess {
+class TAccessibleMemo : public TWithoutParts<QAccessibleWidget>, public TTextAccess {
 public:
     explicit TAccessibleMemo(QPlainTextEdit *memo)
-        : QAccessibleWidget(memo, QAccessible::EditableText)
+        : TWithoutParts<QAccessibleWidget>(memo, QAccessible::EditableText)
     {
     }
-
-    int childCount() const override { return 0; }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override
     {

@@ -26,19 +26,19 @@ template <typename Widget> Widget *Placed(Widget *widget, const char *name, QRec
     return widget;
 }
 
-// An input with the label that introduces it, and its name as a screen reader says it.
-template <typename Widget> Widget *Labelled(Widget *widget, QLabel *label, const QString &name)
+// An input with the label that introduces it, and its name as a screen reader says it: the
+// label's words unless it is given one.
+template <typename Widget> Widget *Labelled(Widget *widget, QLabel *label, const QString &name = {})
 {
     label->setBuddy(widget);
-    widget->setAccessibleName(name);
+    widget->setAccessibleName(name.isEmpty() ? label->text().trimmed() : name);
     return widget;
 }
 
 TSpinEdit *NewSpinEdit(const char *name, int maximum, QRect geometry, QLabel *label,
                        QWidget *parent, const QString &spokenName = {})
 {
-    auto *spin = Placed(new TSpinEdit(1, maximum, parent), name, geometry);
-    return Labelled(spin, label, spokenName.isEmpty() ? label->text().trimmed() : spokenName);
+    return Labelled(Placed(new TSpinEdit(1, maximum, parent), name, geometry), label, spokenName);
 }
 
 QPushButton *NewButton(const char *name, const QString &text, QRect geometry, QWidget *parent)
@@ -88,7 +88,7 @@ TForm1::TForm1(QWidget *parent)
 
     Edit1 = Placed(new QLineEdit("Unit", this), "Edit1", {64, 5, 129, 21});
     Edit1->setMaxLength(std::numeric_limits<int>::max());
-    Labelled(Edit1, Label1, Label1->text());
+    Labelled(Edit1, Label1);
     // The two damage boxes share one label; the dash between them introduces the second.
     SpinEdit1 =
         NewSpinEdit("SpinEdit1", 100, {72, 29, 57, 22}, Label2, this, "Unit damage, lowest");
@@ -104,10 +104,10 @@ TForm1::TForm1(QWidget *parent)
     Button1 = NewButton("Button1", "Quit", {128, 119, 65, 26}, this);
     Edit2 = Placed(new QLineEdit("1-1", this), "Edit2", {88, 175, 105, 21});
     Edit2->setReadOnly(true);
-    Labelled(Edit2, Label10, Label10->text());
+    Labelled(Edit2, Label10);
     Edit3 = Placed(new QLineEdit("1", this), "Edit3", {104, 200, 89, 21});
     Edit3->setReadOnly(true);
-    Labelled(Edit3, Label11, Label11->text());
+    Labelled(Edit3, Label11);
 
     Memo1 = Placed(new QPlainTextEdit(this), "Memo1", {8, 224, 185, 33});
     Memo1->setAccessibleName("About the program coefficient");
@@ -151,8 +151,7 @@ void TForm1::Button2Click()
 {
     RunAction([this] {
         // Not every way of pressing the button moves the focus out of a spin box first.
-        for (TSpinEdit *spin :
-             {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit7, SpinEdit6})
+        for (TSpinEdit *spin : findChildren<TSpinEdit *>())
             spin->BringIntoRange();
         TUnitFigures figures;
         figures.DamageMin = SpinEdit1->Value();

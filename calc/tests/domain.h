@@ -3,6 +3,26 @@
 
 #include "calc.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+// Runs work(i) for every i from first to last, on all the machine's cores, in no fixed order.
+template <typename Work> void ForEachOnAllCores(int first, int last, Work work)
+{
+    std::atomic<int> next{first};
+    auto worker = [&] {
+        for (int i = next++; i <= last; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+        threads.emplace_back(worker);
+    for (std::thread &thread : threads)
+        thread.join();
+}
+
 // Figures whose skill term, attack skill less the enemy's defense skill, is term.
 // Requires -99 <= term <= 99.
 inline TUnitFigures FiguresWithTerm(int term)

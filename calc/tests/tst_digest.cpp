@@ -8,12 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -54,16 +51,8 @@ std::string Hex(std::uint64_t value)
 template <typename Part> std::uint64_t FoldInOrder(int first, int last, Part part)
 {
     std::vector<std::uint64_t> parts(static_cast<std::size_t>(last - first + 1));
-    std::atomic<int> next{first};
-    auto work = [&] {
-        for (int i = next++; i <= last; i = next++)
-            parts[static_cast<std::size_t>(i - first)] = part(i);
-    };
-    std::vector<std::thread> threads;
-    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
-        threads.emplace_back(work);
-    for (std::thread &thread : threads)
-        thread.join();
+    ForEachOnAllCores(first, last,
+                      [&](int i) { parts[static_cast<std::size_t>(i - first)] = part(i); });
     THash hash;
     for (const std::uint64_t value : parts)
         hash.Add(value);

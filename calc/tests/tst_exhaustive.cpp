@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -45,42 +44,29 @@ std::string HardwareFormat(double value)
     return text.substr(0, exponent) + "." + text.substr(exponent);
 }
 
-unsigned Threads()
-{
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 TEST(Exhaustive, StackDamageMatchesTheHardware)
 {
     if (!HaveX87)
         GTEST_SKIP() << "no x87 extended long double on this machine to compare with";
-    std::atomic<int> nextTerm{-99};
     std::atomic<long> mismatches{0};
     std::mutex firstLock;
     std::string first;
-    auto work = [&] {
-        for (int term = nextTerm++; term <= 99; term = nextTerm++) {
-            TUnitFigures figures = FiguresWithTerm(term);
-            for (int damage = 1; damage <= 100; ++damage) {
-                for (int quantity = 1; quantity <= 9999; ++quantity) {
-                    figures.Quantity = quantity;
-                    const std::int32_t ours = StackDamage(figures, damage);
-                    const std::int32_t theirs = X87StackDamage(term, damage, quantity);
-                    if (ours != theirs && mismatches++ == 0) {
-                        std::lock_guard guard(firstLock);
-                        first = "term " + std::to_string(term) + " damage " +
-                                std::to_string(damage) + " quantity " + std::to_string(quantity) +
-                                ": " + std::to_string(ours) + " != " + std::to_string(theirs);
-                    }
+    ForEachOnAllCores(-99, 99, [&](int term) {
+        TUnitFigures figures = FiguresWithTerm(term);
+        for (int damage = 1; damage <= 100; ++damage) {
+            for (int quantity = 1; quantity <= 9999; ++quantity) {
+                figures.Quantity = quantity;
+                const std::int32_t ours = StackDamage(figures, damage);
+                const std::int32_t theirs = X87StackDamage(term, damage, quantity);
+                if (ours != theirs && mismatches++ == 0) {
+                    std::lock_guard guard(firstLock);
+                    first = "term " + std::to_string(term) + " damage " + std::to_string(damage) +
+                            " quantity " + std::to_string(quantity) + ": " + std::to_string(ours) +
+                            " != " + std::to_string(theirs);
                 }
             }
         }
-    };
-    std::vector<std::thread> threads;
-    for (unsigned i = 0; i < Threads(); ++i)
-        threads.emplace_back(work);
-    for (std::thread &t : threads)
-        t.join();
+    });
     EXPECT_EQ(mismatches, 0) << "first: " << first;
 }
 
@@ -101,37 +87,29 @@ TEST(Exhaustive, CoefficientMatchesTheHardwareForEveryReachablePair)
         for (int defense = 1; defense <= 100; ++defense)
             lives.at(static_cast<int>(hp * X87SkillFactor(defense))) = {hp, defense};
 
-    std::atomic<int> nextHit{1};
     std::atomic<long> mismatches{0}, pairs{0};
     std::mutex firstLock;
     std::string first;
-    auto work = [&] {
-        for (int hit = nextHit++; hit <= 700; hit = nextHit++) {
-            if (hits[hit].Sum == 0)
+    ForEachOnAllCores(1, 700, [&](int hit) {
+        if (hits[hit].Sum == 0)
+            return;
+        for (int life = 1; life <= 3500; ++life) {
+            if (lives[life].HitPoints == 0)
                 continue;
-            for (int life = 1; life <= 3500; ++life) {
-                if (lives[life].HitPoints == 0)
-                    continue;
-                ++pairs;
-                const TUnitFigures figures = PairFigures(hits[hit], lives[life]);
-                const TCalcResult ours = Calculate(figures, '.');
-                const long double quotient = static_cast<long double>(life) / hit;
-                const auto coefficient = static_cast<double>(quotient);
-                const std::string theirs = HardwareFormat(coefficient);
-                if ((ours.CoefficientText != theirs || ours.Coefficient != coefficient) &&
-                    mismatches++ == 0) {
-                    std::lock_guard guard(firstLock);
-                    first = std::to_string(life) + "/" + std::to_string(hit) + ": " +
-                            ours.CoefficientText + " != " + theirs;
-                }
+            ++pairs;
+            const TUnitFigures figures = PairFigures(hits[hit], lives[life]);
+            const TCalcResult ours = Calculate(figures, '.');
+            const long double quotient = static_cast<long double>(life) / hit;
+            const auto coefficient = static_cast<double>(quotient);
+            const std::string theirs = HardwareFormat(coefficient);
+            if ((ours.CoefficientText != theirs || ours.Coefficient != coefficient) &&
+                mismatches++ == 0) {
+                std::lock_guard guard(firstLock);
+                first = std::to_string(life) + "/" + std::to_string(hit) + ": " +
+                        ours.CoefficientText + " != " + theirs;
             }
         }
-    };
-    std::vector<std::thread> threads;
-    for (unsigned i = 0; i < Threads(); ++i)
-        threads.emplace_back(work);
-    for (std::thread &t : threads)
-        t.join();
+    });
     EXPECT_EQ(mismatches, 0) << "first: " << first;
     RecordProperty("pairs", static_cast<int>(pairs));
 }
