@@ -1,10 +1,13 @@
 #include "accessible.h"
 
 #include "spinedit.h"
+#include "textsegments.h"
 
 #include <QAccessibleWidget>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +60,21 @@ public:
         SetCursor(Clamped(endIndex));
         SetCursor(Clamped(startIndex));
     }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                         int *endOffset) const override
+    {
+        return Answer(TSegmentQuery::At, offset, boundaryType, startOffset, endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                             int *startOffset, int *endOffset) const override
+    {
+        return Answer(TSegmentQuery::Before, offset, boundaryType, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                            int *startOffset, int *endOffset) const override
+    {
+        return Answer(TSegmentQuery::After, offset, boundaryType, startOffset, endOffset);
+    }
     QString attributes(int offset, int *startOffset, int *endOffset) const override
     {
         Q_UNUSED(offset);
@@ -75,6 +93,19 @@ protected:
     virtual void Select(int start, int end) = 0;
     virtual QRect CharacterRect(int offset) const = 0;
     virtual int OffsetAt(const QPoint &point) const = 0;
+    // Where the lines after the first begin; a single line has none.
+    virtual QList<int> LineStarts() const { return {}; }
+
+private:
+    // Qt's own answers to these loop for ever at the end of the text.
+    QString Answer(TSegmentQuery query, int offset, QAccessible::TextBoundaryType boundaryType,
+                   int *startOffset, int *endOffset) const
+    {
+        const TTextSegment segment = TextSegment(Text(), offset, boundaryType, query, LineStarts());
+        *startOffset = segment.Start;
+        *endOffset = segment.End;
+        return segment.Text;
+    }
 };
 
 // A line edit, its text readable by every client and writable only when the box is not read
@@ -291,6 +322,18 @@ protected:
         if (!Memo()->viewport()->rect().contains(local))
             return -1;
         return Memo()->cursorForPosition(local).position();
+    }
+    QList<int> LineStarts() const override
+    {
+        QList<int> starts;
+        for (QTextBlock block = Memo()->document()->begin(); block.isValid();
+             block = block.next()) {
+            starts.append(block.position());
+            const QTextLayout *layout = block.layout();
+            for (int i = 1; layout && i < layout->lineCount(); ++i)
+                starts.append(block.position() + layout->lineAt(i).textStart());
+        }
+        return starts;
     }
 };
 

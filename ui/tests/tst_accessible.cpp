@@ -2,6 +2,7 @@
 #include "application.h"
 #include "calc.h"
 #include "spinedit.h"
+#include "textsegments.h"
 #include "unit1.h"
 #include "unit2.h"
 
@@ -10,9 +11,55 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// Ends the whole test program when one test function runs too long, so that a query that
+// never returns fails the run instead of stalling it.
+class TWatchdog {
+public:
+    explicit TWatchdog(std::chrono::seconds limit)
+        : Thread([this, limit] {
+              std::unique_lock lock(Mutex);
+              if (!Stopped.wait_for(lock, limit, [this] { return Done; })) {
+                  std::fprintf(stderr, "FAIL: %s did not return within %lld s\n",
+                               QTest::currentTestFunction(), static_cast<long long>(limit.count()));
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~TWatchdog()
+    {
+        {
+            std::lock_guard lock(Mutex);
+            Done = true;
+        }
+        Stopped.notify_one();
+        Thread.join();
+    }
+
+private:
+    std::mutex Mutex;
+    std::condition_variable Stopped;
+    bool Done = false;
+    std::thread Thread;
+};
+
+using TBoundary = QAccessible::TextBoundaryType;
+
+} // namespace
 
 // The main window as an assistive technology sees it, through the same interfaces that the
 // AT-SPI bridge reads.
@@ -32,11 +79,16 @@ private slots:
     void readOnlyBoxesRefuseWrites_data();
     void readOnlyBoxesRefuseWrites();
     void pressActionCalculatesInRange();
+    void textQueries_data();
+    void textQueries();
+    void everyTextQueryAnswers_data();
+    void everyTextQueryAnswers();
 
 private:
     QAccessibleInterface *Interface(const QString &name) const;
 
     std::unique_ptr<TForm1> Form;
+    std::unique_ptr<TWatchdog> Watchdog;
 };
 
 void tst_Accessible::initTestCase()
@@ -49,6 +101,7 @@ void tst_Accessible::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     SetBeepHook([] {});
+    Watchdog = std::make_unique<TWatchdog>(std::chrono::seconds(60));
     Form = std::make_unique<TForm1>();
     Form->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
@@ -57,6 +110,7 @@ void tst_Accessible::init()
 void tst_Accessible::cleanup()
 {
     Form.reset();
+    Watchdog.reset();
     SetBeepHook(nullptr);
 }
 
@@ -225,6 +279,202 @@ void tst_Accessible::pressActionCalculatesInRange()
     const TCalcResult expected = Calculate({2, 3, 100, 5, 10, 20, 3}, '.');
     QCOMPARE(Form->Edit2->text(), QString::fromStdString(expected.TotalDamageText));
     QCOMPARE(Form->Edit3->text(), QString::fromStdString(expected.CoefficientText));
+}
+
+void tst_Accessible::textQueries_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("boundary");
+    QTest::addColumn<int>("query");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("piece");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+
+    constexpr auto at = int(TSegmentQuery::At);
+    constexpr auto before = int(TSegmentQuery::Before);
+    constexpr auto after = int(TSegmentQuery::After);
+    const struct {
+        const char *Name;
+        const char *Box;
+        const char *Text; // nullptr: the text the box has after the calculation
+        TBoundary Boundary;
+        int Query;
+        int Offset;
+        const char *Piece;
+        int Start;
+        int End;
+    } rows[] = {
+        // Where a screen reader stands after typing a name: the caret at the end.
+        {"name, word at the end", "Edit1", "Unit", QAccessible::WordBoundary, at, 4, "Unit", 0, 4},
+        {"name, word at -1", "Edit1", "Unit", QAccessible::WordBoundary, at, -1, "Unit", 0, 4},
+        {"name, sentence at the end", "Edit1", "Unit", QAccessible::SentenceBoundary, at, 4, "Unit",
+         0, 4},
+        {"name, word at the start", "Edit1", "Knight rider", QAccessible::WordBoundary, at, 0,
+         "Knight", 0, 6},
+        {"name, word in the middle", "Edit1", "Knight rider", QAccessible::WordBoundary, at, 9,
+         "rider", 7, 12},
+        {"name, the space is a piece", "Edit1", "Knight rider", QAccessible::WordBoundary, at, 6,
+         " ", 6, 7},
+        {"name, word before the end", "Edit1", "Knight rider", QAccessible::WordBoundary, before,
+         -1, " ", 6, 7},
+        {"name, word after the start", "Edit1", "Knight rider", QAccessible::WordBoundary, after, 0,
+         " ", 6, 7},
+        {"name, no word after the last", "Edit1", "Knight rider", QAccessible::WordBoundary, after,
+         9, "", -1, -1},
+        {"name, character at the end", "Edit1", "Unit", QAccessible::CharBoundary, at, 4, "", -1,
+         -1},
+        {"name, character before the end", "Edit1", "Unit", QAccessible::CharBoundary, before, -1,
+         "t", 3, 4},
+        {"name, character after the start", "Edit1", "Unit", QAccessible::CharBoundary, after, 0,
+         "n", 1, 2},
+        {"name, nothing before the start", "Edit1", "Unit", QAccessible::CharBoundary, before, 0,
+         "", -1, -1},
+        {"name, second sentence", "Edit1", "Pike. Man", QAccessible::SentenceBoundary, at, -1,
+         "Man", 6, 9},
+        {"name, sentence before", "Edit1", "Pike. Man", QAccessible::SentenceBoundary, before, 7,
+         "Pike. ", 0, 6},
+        {"name, one line", "Edit1", "Pike. Man", QAccessible::LineBoundary, at, 9, "Pike. Man", 0,
+         9},
+        {"name, no line after", "Edit1", "Pike. Man", QAccessible::LineBoundary, after, 0, "", -1,
+         -1},
+        {"name, one paragraph", "Edit1", "Pike. Man", QAccessible::ParagraphBoundary, at, 3,
+         "Pike. Man", 0, 9},
+        {"name, no boundary", "Edit1", "Pike. Man", QAccessible::NoBoundary, at, 5, "Pike. Man", 0,
+         9},
+        {"name, past the end", "Edit1", "Unit", QAccessible::WordBoundary, at, 5, "", -1, -1},
+        {"name, empty", "Edit1", "", QAccessible::WordBoundary, at, -1, "", -1, -1},
+        {"spin box, word at the end", "SpinEdit3", "42", QAccessible::WordBoundary, at, 2, "42", 0,
+         2},
+        {"spin box, character before", "SpinEdit3", "42", QAccessible::CharBoundary, before, -1,
+         "2", 1, 2},
+        {"spin box, sentence", "SpinEdit7", "9999", QAccessible::SentenceBoundary, at, -1, "9999",
+         0, 4},
+        {"total damage, the dash", "Edit2", nullptr, QAccessible::WordBoundary, at, 2, "-", 2, 3},
+        {"total damage, word at the end", "Edit2", nullptr, QAccessible::WordBoundary, at, -1, "67",
+         3, 5},
+        {"coefficient, one number", "Edit3", nullptr, QAccessible::WordBoundary, at, -1,
+         "4.33333333333333", 0, 16},
+        {"coefficient, line at the end", "Edit3", nullptr, QAccessible::LineBoundary, at, 16,
+         "4.33333333333333", 0, 16},
+        {"memo, first paragraph", "Memo1", nullptr, QAccessible::ParagraphBoundary, at, 0,
+         "This coefficient shows the number of turns \n", 0, 44},
+        {"memo, paragraph at the end", "Memo1", nullptr, QAccessible::ParagraphBoundary, at, -1,
+         "needed to unit in order to kill the same unit", 44, 89},
+        {"memo, paragraph before the end", "Memo1", nullptr, QAccessible::ParagraphBoundary, before,
+         89, "This coefficient shows the number of turns \n", 0, 44},
+        {"memo, last word", "Memo1", nullptr, QAccessible::WordBoundary, at, 89, "unit", 85, 89},
+        {"memo, sentence at the end", "Memo1", nullptr, QAccessible::SentenceBoundary, at, -1,
+         "needed to unit in order to kill the same unit", 44, 89},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.Name) << row.Box << (row.Text ? QString(row.Text) : QString())
+                                << int(row.Boundary) << row.Query << row.Offset << row.Piece
+                                << row.Start << row.End;
+}
+
+void tst_Accessible::textQueries()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(int, boundary);
+    QFETCH(int, query);
+    QFETCH(int, offset);
+    QFETCH(QString, piece);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    Form->SpinEdit1->setText("2");
+    Form->SpinEdit2->setText("3");
+    Form->SpinEdit3->setText("5");
+    Form->SpinEdit4->setText("5");
+    Form->SpinEdit5->setText("10");
+    Form->SpinEdit7->setText("20");
+    Form->SpinEdit6->setText("3");
+    Form->Button2Click();
+    if (auto *edit = Form->findChild<QLineEdit *>(box); edit && !text.isNull())
+        edit->setText(text);
+
+    QAccessibleTextInterface *reading = Interface(box)->textInterface();
+    QVERIFY(reading);
+    int gotStart = -2;
+    int gotEnd = -2;
+    QString got;
+    const auto type = TBoundary(boundary);
+    switch (TSegmentQuery(query)) {
+    case TSegmentQuery::At:
+        got = reading->textAtOffset(offset, type, &gotStart, &gotEnd);
+        break;
+    case TSegmentQuery::Before:
+        got = reading->textBeforeOffset(offset, type, &gotStart, &gotEnd);
+        break;
+    case TSegmentQuery::After:
+        got = reading->textAfterOffset(offset, type, &gotStart, &gotEnd);
+        break;
+    }
+    QCOMPARE(got, piece);
+    QCOMPARE(gotStart, start);
+    QCOMPARE(gotEnd, end);
+}
+
+void tst_Accessible::everyTextQueryAnswers_data()
+{
+    QTest::addColumn<QString>("box");
+    for (const char *box : {"Edit1", "SpinEdit5", "Edit2", "Edit3", "Memo1"})
+        QTest::newRow(box) << box;
+}
+
+// Every boundary at every offset: each answer is a piece of the text at its place, the pieces
+// before and after the current one stand on either side of it, and the lines of the memo are
+// the lines it shows.
+void tst_Accessible::everyTextQueryAnswers()
+{
+    QFETCH(QString, box);
+    if (auto *edit = Form->findChild<QLineEdit *>(box); edit && !edit->isReadOnly())
+        edit->setText("Knight  rider. Two!");
+    QAccessibleTextInterface *reading = Interface(box)->textInterface();
+    const QString text = reading->text(0, reading->characterCount());
+    const int length = int(text.size());
+    for (const TBoundary type :
+         {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+          QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary}) {
+        int lines = 0;
+        for (int offset = -1; offset <= length; ++offset) {
+            const QByteArray where =
+                QByteArray::number(int(type)) + " at " + QByteArray::number(offset);
+            int start = -2, end = -2, beforeStart = -2, beforeEnd = -2, afterStart = -2,
+                afterEnd = -2;
+            const QString piece = reading->textAtOffset(offset, type, &start, &end);
+            const QString previous =
+                reading->textBeforeOffset(offset, type, &beforeStart, &beforeEnd);
+            const QString next = reading->textAfterOffset(offset, type, &afterStart, &afterEnd);
+            const int place = offset < 0 ? length : offset;
+            if (start >= 0) {
+                QVERIFY2(start <= place && place <= end && start < end, where);
+                QCOMPARE(piece, text.mid(start, end - start));
+            } else {
+                QVERIFY2(type == QAccessible::CharBoundary && place == length, where);
+            }
+            if (beforeStart >= 0) {
+                QCOMPARE(previous, text.mid(beforeStart, beforeEnd - beforeStart));
+                QVERIFY2(beforeEnd == (start >= 0 ? start : length), where);
+            }
+            if (afterStart >= 0) {
+                QCOMPARE(next, text.mid(afterStart, afterEnd - afterStart));
+                QVERIFY2(afterStart == end, where);
+            }
+            if (type == QAccessible::LineBoundary && start == place)
+                ++lines;
+        }
+        if (type == QAccessible::LineBoundary && box == "Memo1") {
+            int shown = 0;
+            for (QTextBlock block = Form->Memo1->document()->begin(); block.isValid();
+                 block = block.next())
+                shown += block.layout()->lineCount();
+            QCOMPARE(lines, shown);
+            QVERIFY(shown >= 2);
+        }
+    }
 }
 
 QTEST_MAIN(tst_Accessible)
