@@ -3,6 +3,7 @@
 #include "application.h"
 
 #include <QAccessible>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QToolButton>
@@ -45,6 +46,7 @@ TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget *parent)
       Down(new QToolButton(this)), MinValue(minimum), MaxValue(maximum)
 {
     setTextMargins(0, 0, ButtonWidth, 0);
+    setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
     for (QToolButton *button : {Up, Down}) {
         button->setArrowType(button == Up ? Qt::UpArrow : Qt::DownArrow);
         button->setFocusPolicy(Qt::NoFocus);
@@ -111,15 +113,20 @@ void TSpinEdit::BringIntoRange()
         SetValue(value);
 }
 
+bool TSpinEdit::AcceptsText(const QString &text) const
+{
+    return std::all_of(text.begin(), text.end(), [this](QChar c) {
+        return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == DecimalSeparator;
+    });
+}
+
 bool TSpinEdit::AcceptsKey(const QString &text) const
 {
-    if (text.size() != 1)
-        return true; // not a character key: navigation, or a composed text
-    const QChar c = text.front();
-    if (c == u'\r' || c == u'\n')
-        return false;
-    return c.unicode() < 0x20 || c.unicode() == 0x7F || (c >= u'0' && c <= u'9') || c == u'+' ||
-           c == u'-' || c == DecimalSeparator;
+    // A control key other than Enter edits or moves; a key without text only moves.
+    if (text.size() == 1 && text.front() != u'\r' && text.front() != u'\n' &&
+        (text.front().unicode() < 0x20 || text.front().unicode() == 0x7F))
+        return true;
+    return AcceptsText(text);
 }
 
 void TSpinEdit::focusOutEvent(QFocusEvent *event)
@@ -141,6 +148,18 @@ void TSpinEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void TSpinEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    // An input method's text is typed text too, whether committed or still being composed.
+    if (AcceptsText(event->commitString()) && AcceptsText(event->preeditString())) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    Beep();
+    QInputMethodEvent dropped;
+    QLineEdit::inputMethodEvent(&dropped); // ends any composition still shown
 }
 
 void TSpinEdit::resizeEvent(QResizeEvent *event)

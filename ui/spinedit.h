@@ -38,10 +38,13 @@ public:
 protected:
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void Step(int delta);
+    // Every character a digit, a sign or the decimal separator.
+    bool AcceptsText(const QString &text) const;
     bool AcceptsKey(const QString &text) const;
 
     QToolButton *Up;

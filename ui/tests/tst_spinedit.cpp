@@ -18,6 +18,8 @@ private slots:
     void clampsWhenFocusLeaves();
     void typingFilter_data();
     void typingFilter();
+    void inputMethodAndComposedText_data();
+    void inputMethodAndComposedText();
     void arrowKeysStayWithinBounds_data();
     void arrowKeysStayWithinBounds();
     void arrowClickStepsOnceAndTakesFocus();
@@ -181,6 +183,89 @@ void tst_TSpinEdit::typingFilter()
     QTest::keyClick(Spin->Editor(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(Spin->Editor()->text(), QString("11"));
     QCOMPARE(Beeps, beeps + 1);
+}
+
+void tst_TSpinEdit::inputMethodAndComposedText_data()
+{
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("preedit");
+    QTest::addColumn<QString>("keyText");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("beeps");
+
+    // Each row starts from the text "1" with the cursor at its end.
+    QTest::newRow("commit digit") << "7"
+                                  << ""
+                                  << ""
+                                  << "17" << 0;
+    QTest::newRow("commit several") << "2-5"
+                                    << ""
+                                    << ""
+                                    << "12-5" << 0;
+    QTest::newRow("commit letter") << "a"
+                                   << ""
+                                   << ""
+                                   << "1" << 1;
+    QTest::newRow("commit digit and letter") << "9a"
+                                             << ""
+                                             << ""
+                                             << "1" << 1;
+    QTest::newRow("commit other separator") << ","
+                                            << ""
+                                            << ""
+                                            << "1" << 1;
+    QTest::newRow("commit tab") << "\t"
+                                << ""
+                                << ""
+                                << "1" << 1;
+    QTest::newRow("commit full-width digit") << QString(QChar(0xFF11)) << ""
+                                             << ""
+                                             << "1" << 1;
+    QTest::newRow("preedit digit") << ""
+                                   << "5"
+                                   << ""
+                                   << "1" << 0;
+    QTest::newRow("preedit letter") << ""
+                                    << "k"
+                                    << ""
+                                    << "1" << 1;
+    QTest::newRow("composed letter") << ""
+                                     << "" << QString(QChar(0xE9)) << "1" << 1;
+    QTest::newRow("composed digits") << ""
+                                     << ""
+                                     << "23"
+                                     << "123" << 0;
+    QTest::newRow("outside the plane") << ""
+                                       << "" << QString::fromUcs4(U"\U0001D7D9") << "1" << 1;
+    QTest::newRow("commit outside the plane") << QString::fromUcs4(U"\U0001D7D9") << ""
+                                              << ""
+                                              << "1" << 1;
+}
+
+// What an input method delivers and what a key with composed text carries are typed text, and
+// go through the same acceptance as a key press.
+void tst_TSpinEdit::inputMethodAndComposedText()
+{
+    QFETCH(QString, commit);
+    QFETCH(QString, preedit);
+    QFETCH(QString, keyText);
+    QFETCH(QString, text);
+    QFETCH(int, beeps);
+    Spin->Editor()->setText("1");
+    if (keyText.isEmpty()) {
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(commit);
+        QApplication::sendEvent(Spin, &event);
+        // An empty event ends the composition, leaving only what was committed.
+        QInputMethodEvent done;
+        QApplication::sendEvent(Spin, &done);
+    } else {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, keyText);
+        QApplication::sendEvent(Spin, &press);
+    }
+    QCOMPARE(Spin->text(), text);
+    QCOMPARE(Beeps, beeps);
+    QVERIFY(Spin->inputMethodQuery(Qt::ImEnabled).toBool());
 }
 
 void tst_TSpinEdit::arrowKeysStayWithinBounds_data()
