@@ -63,9 +63,16 @@ std::string FormatCoefficient(double value, char decimalSeparator)
         return std::string(1, '-').append(FormatCoefficient(-value, decimalSeparator));
 
     const TExtended magnitude = ExtendedFromDouble(value);
-    // Arithmetic right shift floors, as the estimate of the decimal exponent wants.
+    // Arithmetic right shift floors, as the estimate of the decimal exponent wants. The estimate
+    // is at most one off: too high only for some tiny magnitudes, where the product falls short
+    // of 18 digits and is taken again with the next power of ten.
     int exponent = ((BinaryExponent(magnitude) * 19728) >> 16) + 1;
-    std::uint64_t scaled = RoundToUInt(magnitude * ExtendedPowerOfTen(ScaledDigits - exponent));
+    const auto scaledAt = [&magnitude](int decimalExponent) {
+        return RoundToUInt(magnitude * ExtendedPowerOfTen(ScaledDigits - decimalExponent));
+    };
+    std::uint64_t scaled = scaledAt(exponent);
+    if (scaled < TenPow18 / 10)
+        scaled = scaledAt(--exponent);
     if (scaled >= TenPow18) {
         scaled = RoundToUInt(ExtendedFromUInt(scaled) / Ten);
         ++exponent;

@@ -1,8 +1,14 @@
 #include "calc.h"
+#include "x87_reference.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -107,6 +113,31 @@ TEST(FormatCoefficient, GeneralFormat)
     for (const TFormatCase &c : cases)
         EXPECT_EQ(FormatCoefficient(c.Value, '.'), c.Text) << c.Value;
     EXPECT_EQ(FormatCoefficient(0.00001234, ','), "1,234E-5");
+}
+
+// Both ends of every binade of a double and the neighbours of every power of ten, where an
+// estimate of the decimal exponent that is one off shows.
+TEST(FormatCoefficient, EveryMagnitudeOfADouble)
+{
+    if (!HaveX87)
+        GTEST_SKIP() << "no x87 extended long double on this machine to compare with";
+    std::vector<double> values;
+    for (int e = -1074; e <= 1023; ++e) {
+        const double low = std::ldexp(1.0, e);
+        values.push_back(low);
+        values.push_back(e < 1023 ? std::nextafter(std::ldexp(1.0, e + 1), 0.0)
+                                  : std::numeric_limits<double>::max());
+    }
+    for (int k = -323; k <= 308; ++k) {
+        const double power = std::strtod(("1e" + std::to_string(k)).c_str(), nullptr);
+        values.insert(values.end(),
+                      {std::nextafter(power, 0.0), power, std::nextafter(power, HUGE_VAL)});
+    }
+    for (const char separator : {'.', ','})
+        for (const double value : values)
+            ASSERT_EQ(FormatCoefficient(value, separator), X87Format(value, separator))
+                << std::hexfloat << value;
+    EXPECT_EQ(FormatCoefficient(0x1p-681, '.'), "9.96719495109757E-206");
 }
 
 TEST(Extended, IntegersEnterExactly)

@@ -12,38 +12,6 @@
 
 namespace {
 
-// The 15-digit general format for the fixed-point range, written independently of the core.
-std::string HardwareFormat(double value)
-{
-    int binary = 0;
-    std::frexp(value, &binary);
-    int exponent = static_cast<int>(std::floor((binary - 1) * 19728 / 65536.0)) + 1;
-    long double power = 1;
-    for (int i = 0; i < 18 - exponent; ++i)
-        power *= 10;
-    const long double scaled = static_cast<long double>(value) * power;
-    auto digits = static_cast<unsigned long long>(std::rint(scaled));
-    if (digits >= 1'000'000'000'000'000'000ull) {
-        const long double tenth = static_cast<long double>(digits) / 10;
-        digits = static_cast<unsigned long long>(std::rint(tenth));
-        ++exponent;
-    }
-    unsigned long long rounded = (digits + 500) / 1000;
-    if (rounded == 1'000'000'000'000'000ull) {
-        rounded /= 10;
-        ++exponent;
-    }
-    while (rounded % 10 == 0)
-        rounded /= 10;
-    std::string text = std::to_string(rounded);
-    const int count = static_cast<int>(text.size());
-    if (exponent <= 0)
-        return "0." + std::string(-exponent, '0') + text;
-    if (count <= exponent)
-        return text + std::string(exponent - count, '0');
-    return text.substr(0, exponent) + "." + text.substr(exponent);
-}
-
 TEST(Exhaustive, StackDamageMatchesTheHardware)
 {
     if (!HaveX87)
@@ -101,7 +69,7 @@ TEST(Exhaustive, CoefficientMatchesTheHardwareForEveryReachablePair)
             const TCalcResult ours = Calculate(figures, '.');
             const long double quotient = static_cast<long double>(life) / hit;
             const auto coefficient = static_cast<double>(quotient);
-            const std::string theirs = HardwareFormat(coefficient);
+            const std::string theirs = X87Format(coefficient, '.');
             if ((ours.CoefficientText != theirs || ours.Coefficient != coefficient) &&
                 mismatches++ == 0) {
                 std::lock_guard guard(firstLock);
