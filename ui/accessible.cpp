@@ -120,6 +120,7 @@ public:
     {
     }
 
+    using TTextAccess::text;
     QString text(QAccessible::Text t) const override
     {
         return t == QAccessible::Value ? Edit()->text() : QAccessibleWidget::text(t);
@@ -264,6 +265,7 @@ public:
     {
     }
 
+    using TTextAccess::text;
     QString text(QAccessible::Text t) const override
     {
         return t == QAccessible::Value ? Memo()->toPlainText() : QAccessibleWidget::text(t);
