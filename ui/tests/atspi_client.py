@@ -53,6 +53,32 @@ def labelled_by(obj):
     return []
 
 
+BOUNDARIES = [pyatspi.TEXT_BOUNDARY_CHAR, pyatspi.TEXT_BOUNDARY_WORD_START,
+              pyatspi.TEXT_BOUNDARY_WORD_END, pyatspi.TEXT_BOUNDARY_SENTENCE_START,
+              pyatspi.TEXT_BOUNDARY_SENTENCE_END, pyatspi.TEXT_BOUNDARY_LINE_START,
+              pyatspi.TEXT_BOUNDARY_LINE_END]
+
+
+def ask_every_text_query(obj, when):
+    """Every boundary at the start, the middle, the end and -1, at, before and after: each call
+    answers within the bus time-out with a piece of the text at its place."""
+    text = text_of(obj)
+    reading = obj.queryText()
+    for boundary in BOUNDARIES:
+        for offset in sorted({0, len(text) // 2, len(text), -1}):
+            for ask in (reading.getTextAtOffset, reading.getTextBeforeOffset,
+                        reading.getTextAfterOffset):
+                what = f"{when}: '{obj.name}' {ask.__name__}({offset}, {boundary})"
+                try:
+                    piece, start, end = ask(offset, boundary)
+                except Exception as error:  # a time-out: the program no longer answers
+                    check(False, f"{what} did not answer: {error}")
+                    return False
+                if start >= 0:
+                    check(text[start:end] == piece, f"{what} gave '{piece}' at {start}..{end}")
+    return True
+
+
 def tree(obj, depth=0, lines=None):
     lines = [] if lines is None else lines
     lines.append("  " * depth + f"{obj.getRoleName()} \"{obj.name}\"")
@@ -63,6 +89,8 @@ def tree(obj, depth=0, lines=None):
 
 def main():
     program_name, list_path = sys.argv[1], sys.argv[2]
+    # A program that stops answering fails each call after this long, instead of stalling.
+    pyatspi.setTimeout(5000, 20000)
     app = application(program_name)
     frame = app[0]
     check(frame.getRoleName() == "frame" and frame.name == CAPTION,
@@ -93,6 +121,11 @@ def main():
     for name in ("Unit name", "Total damage", "Program coefficient"):
         check(labelled_by(texts[name]) == [name], f"'{name}' labelled by {labelled_by(texts[name])}")
 
+    text_objects = spins + list(texts.values())
+    for obj in text_objects:
+        if not ask_every_text_query(obj, "before Calculate"):
+            return 1
+
     # A value outside the range, set as a value: limited at once.
     attack = spins[2]
     attack.queryValue().currentValue = 1000
@@ -116,6 +149,13 @@ def main():
     wait_for(lambda: text_of(damage) == "44-67", f"total damage '{text_of(damage)}'")
     wait_for(lambda: text_of(coefficient) == "4.33333333333333",
              f"coefficient '{text_of(coefficient)}'")
+
+    for obj in text_objects:
+        if not ask_every_text_query(obj, "after Calculate"):
+            return 1
+    # Where a screen reader asks once the caret stands after the typed name.
+    word = texts["Unit name"].queryText().getTextAtOffset(6, pyatspi.TEXT_BOUNDARY_WORD_START)
+    check(tuple(word) == ("Knight", 0, 6), f"the word at the end of the name is {tuple(word)}")
 
     # The result boxes are read-only for this client too.
     for box in (damage, coefficient, texts["About the program coefficient"]):
