@@ -8,8 +8,33 @@
 #include <QMessageBox>
 #include <QRect>
 #include <QStringEncoder>
+#include <QWindow>
 
 namespace {
+
+constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// A window of fixed size is never maximised or full screen, but a Wayland compositor can make it
+// so: Qt's own title bar there offers maximise whatever the window's flags say, and once Qt has
+// acknowledged the compositor's maximised configure, its next frame at the fixed size is a
+// protocol error that ends the program. Unmapping the window before that frame is always
+// allowed; it comes back at once in its normal state, as a new surface.
+class TNormalStateKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::WindowStateChange && (window->windowState() & Enlarged)) {
+            window->setWindowState(window->windowState() & ~Enlarged);
+            window->hide();
+            window->show();
+        }
+        return false;
+    }
+};
 
 void SystemBeep()
 {
@@ -81,6 +106,7 @@ void ApplyWindowLook(QWidget *window, int width, int height)
     window->setFixedSize(width, height);
     window->setBackgroundRole(QPalette::Button);
     window->setAutoFillBackground(true);
+    window->installEventFilter(new TNormalStateKeeper(window));
 }
 
 void CentreOn(QWidget *window, const QRect &area)

@@ -37,6 +37,8 @@ private slots:
     void saveLinesUpNamesInUtf8();
     void saveWithoutAListShowsTheErrorBox();
     void quitClosesTheWindow();
+    void windowsStayAtTheirSize_data();
+    void windowsStayAtTheirSize();
     void applicationTitle_data();
     void applicationTitle();
     void errorBoxText_data();
@@ -418,6 +420,35 @@ void tst_TForm1::quitClosesTheWindow()
     QVERIFY(Form->testAttribute(Qt::WA_QuitOnClose));
     QTest::mouseClick(Form->Button1, Qt::LeftButton);
     QVERIFY(!Form->isVisible());
+}
+
+void tst_TForm1::windowsStayAtTheirSize_data()
+{
+    QTest::addColumn<bool>("about");
+    QTest::addColumn<int>("state");
+
+    QTest::newRow("main window maximised") << false << int(Qt::WindowMaximized);
+    QTest::newRow("main window full screen") << false << int(Qt::WindowFullScreen);
+    QTest::newRow("About maximised") << true << int(Qt::WindowMaximized);
+    QTest::newRow("About full screen") << true << int(Qt::WindowFullScreen);
+}
+
+// What a compositor's title bar or key can ask of a fixed window: it comes back in its normal
+// state at its size, shown, with what was typed.
+void tst_TForm1::windowsStayAtTheirSize()
+{
+    QFETCH(bool, about);
+    QFETCH(int, state);
+    QWidget *window = about ? static_cast<QWidget *>(Form->Form2) : Form.get();
+    if (about)
+        Form->Button4Click();
+    const QSize size = window->size();
+    Form->Edit1->setText("Knight");
+    window->setWindowState(Qt::WindowStates(state));
+    QTRY_COMPARE(window->windowState(), Qt::WindowNoState);
+    QTRY_VERIFY(window->isVisible());
+    QCOMPARE(window->size(), size);
+    QCOMPARE(Form->Edit1->text(), QString("Knight"));
 }
 
 void tst_TForm1::applicationTitle_data()

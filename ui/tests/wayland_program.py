@@ -1,0 +1,292 @@
+"""The built program on a real Wayland compositor, weston nested in a private Xvfb: once as a native
+Wayland client, where Qt draws the title bar, and once through XWayland. Input goes through the
+Xvfb into weston's seat; the texts are read through AT-SPI, the window's place and size from
+weston's screenshots. Run inside dbus-run-session."""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+CAPTION = "Quorvel info v1.0 beta"
+BACKGROUND = "#204060"
+CLIENT = (201, 289)
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what, flush=True)
+    return condition
+
+
+def wait_for(condition, what, seconds=15):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        result = condition()
+        if result:
+            return result
+        time.sleep(0.1)
+    check(False, what)
+    return None
+
+
+class Session:
+    """A private Xvfb with weston in it, and the program started there."""
+
+    def __init__(self, scratch, xwayland):
+        self.scratch = scratch
+        self.runtime = tempfile.mkdtemp(dir=scratch)
+        os.chmod(self.runtime, 0o700)
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1100x850x24", "-nolisten", "tcp"],
+            pass_fds=[write], stderr=subprocess.DEVNULL)
+        os.close(write)
+        self.outer = ":" + os.read(read, 32).decode().strip()
+        os.close(read)
+        ini = os.path.join(scratch, "weston.ini")
+        with open(ini, "w") as f:
+            f.write(f"[core]\nidle-time=0\n[shell]\nbackground-color=0xff{BACKGROUND[1:]}\n"
+                    "panel-position=none\nanimation=none\nclose-animation=none\n"
+                    "startup-animation=none\nfocus-animation=none\n"
+                    # No on-screen keyboard over the windows.
+                    "[input-method]\npath=/bin/true\n")
+        self.weston_log = os.path.join(scratch, "weston.log")
+        command = ["weston", "--backend=x11-backend.so", "--socket=quorvel-wl", "--width=1024",
+                   "--height=768", "--use-pixman", "--debug", f"--config={ini}"]
+        if xwayland:
+            command.append("--xwayland")
+        self.weston = subprocess.Popen(command, env=dict(os.environ, DISPLAY=self.outer,
+                                                          XDG_RUNTIME_DIR=self.runtime),
+                                       stdout=subprocess.DEVNULL,
+                                       stderr=open(self.weston_log, "w"))
+        wait_for(lambda: os.path.exists(os.path.join(self.runtime, "quorvel-wl")),
+                 "weston did not start")
+        self.inner = None
+        if xwayland:
+            def listening():
+                found = re.search(r"xserver listening on display (:\d+)",
+                                  open(self.weston_log).read())
+                return found and found.group(1)
+            self.inner = wait_for(listening, "XWayland did not start")
+        self.program = None
+
+    def start(self, program, platform):
+        env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, QT_QPA_PLATFORM=platform,
+                   QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        if platform == "wayland":
+            env.update(WAYLAND_DISPLAY="quorvel-wl", WAYLAND_DEBUG="client")
+        else:
+            env.update(DISPLAY=self.inner)
+        self.program_log = os.path.join(self.scratch, f"{platform}.log")
+        self.program = subprocess.Popen([program], cwd=self.scratch, env=env,
+                                        stdout=subprocess.DEVNULL,
+                                        stderr=open(self.program_log, "w"))
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=self.outer), check=True)
+        time.sleep(0.3)
+
+    def click(self, x, y, repeat=1):
+        self.xdotool("mousemove", str(x), str(y), "click", "--repeat", str(repeat),
+                     "--delay", "80", "1")
+
+    def frame(self):
+        """Left, top, width and height of what is not background."""
+        self.xdotool("mousemove", "1020", "760")
+        folder = tempfile.mkdtemp(dir=self.scratch)
+        subprocess.run(["weston-screenshooter"], cwd=folder, timeout=20, check=True,
+                       env=dict(os.environ, XDG_RUNTIME_DIR=self.runtime,
+                                WAYLAND_DISPLAY="quorvel-wl"), stdout=subprocess.DEVNULL)
+        picture = os.path.join(folder, os.listdir(folder)[0])
+        self.last_picture = picture
+        # Weston draws its pointer into the picture, not always where it was sent: an opening
+        # with a square larger than the pointer's body leaves only the windows.
+        info = subprocess.run(["convert", picture, "-fuzz", "1%", "-fill", "black", "-opaque",
+                               BACKGROUND, "-fill", "white", "+opaque", "black", "-morphology",
+                               "Open", "Square:12", "-trim", "info:"],
+                              capture_output=True, text=True, check=True).stdout.split()
+        width, height = map(int, info[2].split("x"))
+        left, top = map(int, info[3].split("+")[1:])
+        return left, top, width, height
+
+    def framed(self):
+        """The frame when the window stands alone at its size under Qt's title bar: 30 pixels
+        above the client area, 3 around it."""
+        frame = self.frame()
+        return frame if frame[2:] == (CLIENT[0] + 6, CLIENT[1] + 33) else None
+
+    def alive(self):
+        return self.program.poll() is None
+
+    def stop(self):
+        for process in (self.program, self.weston, self.xvfb):
+            if process and process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+
+
+def application(name):
+    def found():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.name == name and app.childCount > 0:
+                if any(w.name == CAPTION for w in app):
+                    return app
+        return None
+    return wait_for(found, "the program does not appear on the accessibility bus", 30)
+
+
+def named(app, caption):
+    return next((w for w in app if w is not None and w.name == caption), None)
+
+
+def controls(frame):
+    return {(c.getRoleName(), c.name): c for c in frame}
+
+
+def text_of(obj):
+    return obj.queryText().getText(0, -1)
+
+
+def type_figures(session):
+    """The focus is in the name box: the name, then each figure through the tab order, then
+    Space on Calculate."""
+    session.xdotool("key", "ctrl+a")
+    session.xdotool("type", "--delay", "20", "Knight")
+    for figure in (2, 3, 5, 5, 10, 20, 3):
+        session.xdotool("key", "Tab")
+        session.xdotool("type", "--delay", "20", str(figure))
+    session.xdotool("key", "Tab", "space")
+
+
+def results_are_right(app, when):
+    boxes = controls(named(app, CAPTION))
+    damage, coefficient = boxes[("text", "Total damage")], boxes[("text", "Program coefficient")]
+    ok = wait_for(lambda: text_of(damage) == "44-67" and
+                  text_of(coefficient) == "4.33333333333333",
+                  f"{when}: results '{text_of(damage)}' '{text_of(coefficient)}'", 5)
+    return bool(ok)
+
+
+def quit_with_status_0(session, app, when):
+    controls(named(app, CAPTION))[("push button", "Quit")].queryAction().doAction(0)
+    try:
+        status = session.program.wait(10)
+    except subprocess.TimeoutExpired:
+        status = None
+    check(status == 0, f"{when}: Quit ended with {status}")
+
+
+def native(program, scratch):
+    session = Session(scratch, xwayland=False)
+    try:
+        session.start(program, "wayland")
+        app = application(os.path.basename(program))
+        if not app:
+            return
+        frame = wait_for(session.framed, "the window does not appear at its size")
+        if not frame:
+            return
+        left, top, width, _ = frame
+        session.click(left + 3 + 100, top + 30 + 15)  # into the name box
+        type_figures(session)
+        results_are_right(app, "native")
+
+        # Qt's title bar offers maximise although the window asks for a close button only.
+        session.click(left + width - 40, top + 14)
+        time.sleep(1)
+        # The next frame is the one that breaks: the focus moves, and the caret blinks.
+        session.xdotool("key", "shift+Tab")
+        time.sleep(1.5)
+        if not check(session.alive(), "maximise ended the program"):
+            return
+        frame = wait_for(session.framed, f"after maximise the window is {session.frame()[2:]}", 5)
+        if not frame:
+            return
+        results_are_right(app, "after maximise")
+        left, top, width, _ = frame
+        session.click(left + 60, top + 14, repeat=2)  # a double click on the caption
+        session.xdotool("key", "Tab")
+        time.sleep(1.5)
+        check(session.alive(), "a double click on the caption ended the program")
+        wait_for(session.framed, f"after the double click the window is {session.frame()[2:]}", 5)
+
+        controls(named(app, CAPTION))[("push button", "About")].queryAction().doAction(0)
+        wait_for(lambda: named(app, "About"), "About did not open")
+        # Sent as a child of the main window, so the compositor keeps it above.
+        log = open(session.program_log).read()
+        check(re.search(r"xdg_toplevel@\d+\.set_parent\(xdg_toplevel@\d+\)", log),
+              "About is not a child of the main window")
+        check("wl_display@1.error" not in log, "a protocol error")
+        quit_with_status_0(session, app, "native")
+    finally:
+        session.stop()
+
+
+def through_xwayland(program, scratch):
+    session = Session(scratch, xwayland=True)
+    try:
+        session.start(program, "xcb")
+        app = application(os.path.basename(program))
+        if not app:
+            return
+        x = dict(os.environ, DISPLAY=session.inner)
+        window = wait_for(lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", f"^{CAPTION}$"], env=x,
+            capture_output=True, text=True).stdout.split(), "no X window on XWayland")[0]
+
+        def client_size():
+            info = subprocess.run(["xwininfo", "-id", window], env=x, capture_output=True,
+                                  text=True).stdout
+            return tuple(int(re.search(rf"{k}: +(\d+)", info).group(1))
+                         for k in ("Width", "Height"))
+        check(client_size() == CLIENT, f"client area {client_size()} through XWayland")
+        info = subprocess.run(["xwininfo", "-id", window], env=x, capture_output=True,
+                              text=True).stdout
+        left = int(re.search(r"Absolute upper-left X: +(-?\d+)", info).group(1))
+        top = int(re.search(r"Absolute upper-left Y: +(-?\d+)", info).group(1))
+        session.click(left + 100, top + 15)
+        type_figures(session)
+        results_are_right(app, "XWayland")
+        # weston's own frame: a double click on its caption, just above the client area.
+        session.click(left + 60, top - 12, repeat=2)
+        time.sleep(1)
+        check(session.alive(), "a double click on the caption ended the program (XWayland)")
+        wait_for(lambda: client_size() == CLIENT,
+                 f"after the double click the client area is {client_size()} (XWayland)", 5)
+        controls(named(app, CAPTION))[("push button", "About")].queryAction().doAction(0)
+        about = wait_for(lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^About$"], env=x,
+            capture_output=True, text=True).stdout.split(), "About did not open (XWayland)")
+        if about:
+            transient = subprocess.run(["xprop", "-id", about[0], "WM_TRANSIENT_FOR"], env=x,
+                                       capture_output=True, text=True).stdout
+            check(hex(int(window)) in transient, f"About is not the main window's: {transient}")
+        quit_with_status_0(session, app, "XWayland")
+    finally:
+        session.stop()
+
+
+def main():
+    program = os.path.realpath(sys.argv[1])
+    with tempfile.TemporaryDirectory() as scratch:
+        open(os.path.join(scratch, "units.qvl"), "w").close()
+        native(program, scratch)
+        through_xwayland(program, scratch)
+    print(f"{0 if failures else 1} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
