@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Start-up time and peak memory of the program against a minimal Qt Widgets window.
+# Start-up time and peak memory of the program against a window with text (the yardstick) and a
+# bare window, on X11 (xcb) and on Wayland (weston), inside a D-Bus session as on a desktop.
+# ROUNDS (default 30) alternating runs of each.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh" --test
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$root/build" -j "$(nproc)" --target quorvel minimal_window
-/usr/bin/python3 "$root/scripts/startup_benchmark.py" "$root/build/ui/quorvel" \
-    "$root/build/ui/tests/minimal_window" "${1:-20}"
+cmake --build "$root/build" -j "$(nproc)" --target quorvel text_window minimal_window
+dbus-run-session -- /usr/bin/python3 "$root/scripts/startup_benchmark.py" \
+    "$root/build/ui/quorvel" "$root/build/ui/tests/text_window" \
+    "$root/build/ui/tests/minimal_window" "${1:-30}"

@@ -1,7 +1,10 @@
 #!/usr/bin/python3
-"""Times exec to the mapped main window and reads peak memory, for the program and for a
-minimal Qt Widgets window, alternating them, in a private Xvfb. Prints medians and ratios."""
+"""Times exec to the first sight of the main window and reads peak memory, for the program, a
+window with text and a bare window, alternating them: on X11 in a private Xvfb (to the window's
+MapNotify), and on Wayland in weston nested in a private Xvfb (to the first buffer committed).
+Prints medians and ratios."""
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -12,14 +15,28 @@ from Xlib import X, display as xdisplay
 
 
 def start_xvfb():
-    read, write = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        pass_fds=(write,), stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = os.read(read, 32).decode().strip()
-    os.close(read)
-    return server, ":" + number
+    # A server that cannot take the display it chose ends without naming one: try again.
+    for _ in range(5):
+        read, write = os.pipe()
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = os.read(read, 32).decode().strip()
+        os.close(read)
+        if number:
+            return server, ":" + number
+        server.wait()
+    sys.exit("Xvfb did not start")
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def connect(name):
@@ -39,54 +56,117 @@ def peak_kib(pid):
     return 0
 
 
-def one_run(connection, root, command, env, workdir):
-    root.change_attributes(event_mask=X.SubstructureNotifyMask)
-    connection.sync()
-    start = time.monotonic()
-    process = subprocess.Popen(command, env=env, cwd=workdir, stderr=subprocess.DEVNULL)
-    mapped = None
-    while mapped is None:
-        event = connection.next_event()
-        if event.type == X.MapNotify and not event.override:
-            mapped = time.monotonic()
+def finish(process):
     time.sleep(0.3)  # let the first paint finish before reading the peak
     peak = peak_kib(process.pid)
     process.kill()
     process.wait()
-    root.change_attributes(event_mask=0)
-    connection.sync()
-    while connection.pending_events():
-        connection.next_event()
-    return mapped - start, peak
+    return peak
+
+
+class X11:
+    name = "xcb"
+
+    def __enter__(self):
+        self.server, display = start_xvfb()
+        self.connection = connect(display)
+        self.root = self.connection.screen().root
+        self.env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+        self.env.pop("WAYLAND_DISPLAY", None)
+        return self
+
+    def __exit__(self, *exc):
+        stop(self.server)
+
+    def run(self, command, workdir):
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.connection.sync()
+        start = time.monotonic()
+        process = subprocess.Popen([command], env=self.env, cwd=workdir,
+                                   stderr=subprocess.DEVNULL)
+        while True:
+            event = self.connection.next_event()
+            if event.type == X.MapNotify and not event.override:
+                break
+        seen = time.monotonic() - start
+        peak = finish(process)
+        self.root.change_attributes(event_mask=0)
+        self.connection.sync()
+        while self.connection.pending_events():
+            self.connection.next_event()
+        return seen, peak
+
+
+class Wayland:
+    name = "wayland"
+    FIRST_FRAME = re.compile(r"-> wl_surface@\d+\.attach\(wl_buffer@")
+
+    def __enter__(self):
+        self.server, display = start_xvfb()
+        connect(display).close()  # weston gives up on a server not yet answering
+        self.runtime = tempfile.mkdtemp()
+        os.chmod(self.runtime, 0o700)
+        self.weston = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--socket=bench-wl", "--width=1024",
+             "--height=768", "--use-pixman"], env=dict(os.environ, DISPLAY=display,
+                                                       XDG_RUNTIME_DIR=self.runtime),
+            stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.runtime, "log"), "w"))
+        for _ in range(100):
+            if os.path.exists(os.path.join(self.runtime, "bench-wl")):
+                break
+            time.sleep(0.1)
+        else:
+            sys.exit("weston did not start:\n" + open(os.path.join(self.runtime, "log")).read())
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY="bench-wl",
+                        QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
+        self.env.pop("DISPLAY", None)
+        return self
+
+    def __exit__(self, *exc):
+        stop(self.weston)
+        stop(self.server)
+
+    def run(self, command, workdir):
+        start = time.monotonic()
+        process = subprocess.Popen([command], env=self.env, cwd=workdir,
+                                   stderr=subprocess.PIPE, text=True)
+        # The protocol trace names the first buffer attached to a surface: the first frame.
+        trace = []
+        for line in process.stderr:
+            if self.FIRST_FRAME.search(line):
+                break
+            trace.append(line)
+        else:
+            sys.exit(f"{command} showed no frame on Wayland:\n" + "".join(trace[-20:]))
+        seen = time.monotonic() - start
+        peak = finish(process)
+        process.stderr.close()
+        return seen, peak
 
 
 def main():
-    program, minimal = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 20
-    server, name = start_xvfb()
-    try:
-        connection = connect(name)
-        root = connection.screen().root
-        env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb")
-        results = {program: [], minimal: []}
-        with tempfile.TemporaryDirectory() as workdir:
-            for command in (program, minimal):  # warm the caches once, untimed
-                one_run(connection, root, [command], env, workdir)
+    commands = [os.path.abspath(c) for c in sys.argv[1:4]]
+    rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 30
+    for platform in (X11, Wayland):
+        with platform() as session, tempfile.TemporaryDirectory() as workdir:
+            for command in commands:  # warm the caches once, untimed
+                session.run(command, workdir)
+            runs = {command: [] for command in commands}
             for _ in range(rounds):
-                for command in (program, minimal):
-                    results[command].append(one_run(connection, root, [command], env, workdir))
-        medians = {}
-        for command, runs in results.items():
-            seconds = statistics.median(r[0] for r in runs)
-            kib = statistics.median(r[1] for r in runs)
-            medians[command] = (seconds, kib)
-            print(f"{os.path.basename(command):16} start {seconds * 1000:7.1f} ms   "
-                  f"peak {kib / 1024:6.1f} MiB   ({len(runs)} runs)")
-        (pt, pm), (mt, mm) = medians[program], medians[minimal]
-        print(f"ratio            start {pt / mt:.3f}          peak {pm / mm:.3f}")
-    finally:
-        server.kill()
-        server.wait()
+                for command in commands:
+                    runs[command].append(session.run(command, workdir))
+        medians = {c: (statistics.median(r[0] for r in runs[c]),
+                       statistics.median(r[1] for r in runs[c])) for c in commands}
+        program, text, bare = (medians[c] for c in commands)
+        print(f"{session.name}: medians of {rounds} alternating runs")
+        for command in commands:
+            seconds, kib = medians[command]
+            print(f"  {os.path.basename(command):16} start {seconds * 1000:7.1f} ms   "
+                  f"peak {kib / 1024:6.1f} MiB")
+        print(f"  program / text window   start {program[0] / text[0]:.3f}   "
+              f"peak {program[1] / text[1]:.3f}")
+        print(f"  program / bare window   start {program[0] / bare[0]:.3f}   "
+              f"peak {program[1] / bare[1]:.3f}", flush=True)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,13 @@
 #include "application.h"
 
+#include "iconsizes.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
+#include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -96,9 +101,30 @@ void ShowError(const std::exception &error)
     box.exec();
 }
 
+QFont ClassicFont(const QString &family)
+{
+    // Looking up a missing family costs a font-matching pass of its own before the substitutes
+    // are tried, so each family is resolved once.
+    static QHash<QString, QStringList> resolved;
+    auto found = resolved.find(family);
+    if (found == resolved.end()) {
+        QStringList families{family};
+        if (!QFontDatabase::hasFamily(family)) {
+            if (family == QLatin1String("MS Sans Serif"))
+                families = {"Liberation Sans", "Arial", "Helvetica"};
+            else if (family == QLatin1String("MS Serif"))
+                families = {"Liberation Serif", "Times New Roman", "Times"};
+        }
+        found = resolved.insert(family, families);
+    }
+    QFont font;
+    font.setFamilies(*found);
+    return font;
+}
+
 void ApplyWindowLook(QWidget *window, int width, int height)
 {
-    QFont font("MS Sans Serif");
+    QFont font = ClassicFont("MS Sans Serif");
     font.setPixelSize(11);
     // The substitute faces run a little wider than the bitmap original.
     font.setStretch(92);
@@ -113,6 +139,14 @@ void CentreOn(QWidget *window, const QRect &area)
 {
     if (!area.isEmpty())
         window->move(area.center() - window->rect().center());
+}
+
+QIcon ApplicationIcon()
+{
+    QIcon icon;
+    for (const int size : IconSizes)
+        icon.addFile(QString(":/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 QLabel *NewLabel(const char *name, const QString &text, const QRect &geometry, QWidget *parent)

@@ -8,14 +8,23 @@
 
 #include <exception>
 
+class QFont;
+class QIcon;
 class QLabel;
 class QLocale;
 class QRect;
 class QWidget;
 
+// One of the classic Windows faces, "MS Sans Serif" or "MS Serif", or where it is missing the
+// closest metric-compatible faces, which keep the labels within their fixed widths.
+QFont ClassicFont(const QString &family);
+
 // The look both windows share: button-face colour, "MS Sans Serif" at 11 pixels, a fixed
 // client area.
 void ApplyWindowLook(QWidget *window, int width, int height);
+
+// The application icon: the pictures rendered from its SVG at each size the windows use.
+QIcon ApplicationIcon();
 
 // A label with its object name, at its place in the parent.
 QLabel *NewLabel(const char *name, const QString &text, const QRect &geometry, QWidget *parent);

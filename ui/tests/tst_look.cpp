@@ -1,0 +1,69 @@
+#include "application.h"
+#include "iconsizes.h"
+#include "unit1.h"
+#include "unit2.h"
+
+#include <QFontInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+// What starting quickly must keep: the icon's pictures and the windows' faces.
+class tst_Look : public QObject {
+    Q_OBJECT
+
+private slots:
+    void iconIsTheSvgAtEachSize_data();
+    void iconIsTheSvgAtEachSize();
+    void faces_data();
+    void faces();
+};
+
+void tst_Look::iconIsTheSvgAtEachSize_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int size : IconSizes)
+        QTest::addRow("%d", size) << size;
+}
+
+void tst_Look::iconIsTheSvgAtEachSize()
+{
+    QFETCH(int, size);
+    const QIcon svg(QUORVEL_ICON_SVG);
+    const QImage expected = svg.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage shown =
+        ApplicationIcon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!expected.isNull());
+    QCOMPARE(shown.size(), QSize(size, size));
+    // After a change of the SVG: cmake --build build --target render_icons
+    QCOMPARE(shown, expected);
+}
+
+void tst_Look::faces_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QString>("family");
+
+    QTest::newRow("label") << "Label1"
+                           << "Liberation Sans";
+    QTest::newRow("button") << "Button2"
+                            << "Liberation Sans";
+    QTest::newRow("memo") << "Memo1"
+                          << "Liberation Serif";
+    QTest::newRow("About") << "Label5"
+                           << "Liberation Sans";
+}
+
+void tst_Look::faces()
+{
+    QFETCH(QString, widget);
+    QFETCH(QString, family);
+    TForm1 form;
+    QWidget *shown = form.findChild<QWidget *>(widget);
+    QVERIFY(shown);
+    QCOMPARE(QFontInfo(shown->font()).family(), family);
+}
+
+QTEST_MAIN(tst_Look)
+#include "tst_look.moc"
