@@ -42,13 +42,23 @@ class Session:
         self.scratch = scratch
         self.runtime = tempfile.mkdtemp(dir=scratch)
         os.chmod(self.runtime, 0o700)
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1100x850x24", "-nolisten", "tcp"],
-            pass_fds=[write], stderr=subprocess.DEVNULL)
-        os.close(write)
-        self.outer = ":" + os.read(read, 32).decode().strip()
-        os.close(read)
+        # A server that cannot take the display it chose ends without naming one: try again.
+        for _ in range(5):
+            read, write = os.pipe()
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write), "-screen", "0", "1100x850x24", "-nolisten",
+                 "tcp"], pass_fds=[write], stderr=subprocess.DEVNULL)
+            os.close(write)
+            self.outer = ":" + os.read(read, 32).decode().strip()
+            os.close(read)
+            if self.outer != ":":
+                break
+            self.xvfb.wait()
+        # weston gives up on a server that does not answer yet.
+        wait_for(lambda: subprocess.run(["xdpyinfo", "-display", self.outer],
+                                        stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL).returncode == 0,
+                 "Xvfb does not answer")
         ini = os.path.join(scratch, "weston.ini")
         with open(ini, "w") as f:
             f.write(f"[core]\nidle-time=0\n[shell]\nbackground-color=0xff{BACKGROUND[1:]}\n"
@@ -185,7 +195,9 @@ def quit_with_status_0(session, app, when):
         status = session.program.wait(10)
     except subprocess.TimeoutExpired:
         status = None
-    check(status == 0, f"{when}: Quit ended with {status}")
+    if not check(status == 0, f"{when}: Quit ended with {status}"):
+        lines = [l for l in open(session.program_log) if not l.startswith("[")]
+        print("".join(lines[-30:]))
 
 
 def native(program, scratch):
