@@ -42,8 +42,9 @@ class Session:
         self.scratch = scratch
         self.runtime = tempfile.mkdtemp(dir=scratch)
         os.chmod(self.runtime, 0o700)
-        # A server that cannot take the display it chose ends without naming one: try again.
-        for _ in range(5):
+        # A server that cannot take the display it chose ends without naming one, or does not
+        # answer there: try another.
+        for _ in range(3):
             read, write = os.pipe()
             self.xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write), "-screen", "0", "1100x850x24", "-nolisten",
@@ -51,14 +52,12 @@ class Session:
             os.close(write)
             self.outer = ":" + os.read(read, 32).decode().strip()
             os.close(read)
-            if self.outer != ":":
+            if self.outer != ":" and self.answers(5):
                 break
+            self.xvfb.kill()
             self.xvfb.wait()
-        # weston gives up on a server that does not answer yet.
-        wait_for(lambda: subprocess.run(["xdpyinfo", "-display", self.outer],
-                                        stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL).returncode == 0,
-                 "Xvfb does not answer")
+        else:
+            check(False, "Xvfb does not answer")
         ini = os.path.join(scratch, "weston.ini")
         with open(ini, "w") as f:
             f.write(f"[core]\nidle-time=0\n[shell]\nbackground-color=0xff{BACKGROUND[1:]}\n"
@@ -85,6 +84,15 @@ class Session:
                 return found and found.group(1)
             self.inner = wait_for(listening, "XWayland did not start")
         self.program = None
+
+    def answers(self, seconds):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if subprocess.run(["xdpyinfo", "-display", self.outer], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0:
+                return True
+            time.sleep(0.1)
+        return False
 
     def start(self, program, platform):
         env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, QT_QPA_PLATFORM=platform,
