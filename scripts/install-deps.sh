@@ -7,7 +7,7 @@ packages=(cmake g++ make pkg-config libmpfr-dev qt6-base-dev libqt6svg6 fonts-li
 if [[ ${1:-} == --test ]]; then
     packages+=(libgtest-dev libbenchmark-dev xvfb openbox xdotool xclip wmctrl x11-utils
                imagemagick python3-xlib desktop-file-utils appstream at-spi2-core python3-pyatspi
-               dbus-x11 weston qt6-wayland xwayland)
+               dbus-x11 weston qt6-wayland xwayland orca qt6-base-private-dev)
 fi
 
 apt_install_missing "${packages[@]}"

@@ -1,10 +1,13 @@
 #include "accessible.h"
 
+#include "notice.h"
 #include "spinedit.h"
 #include "textsegments.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -339,6 +342,52 @@ protected:
     }
 };
 
+// Qt tells assistive technologies of a new focus only after the widget has taken it, and a line
+// edit reached by Tab selects its text as it takes it. A screen reader then hears of a selection
+// in a box it does not know yet, and speaks the text as a stray word before the box. So news of
+// the focused widget's selection waits for the news of its focus.
+class TFocusBeforeSelection {
+public:
+    static void Install() { Next = QAccessible::installUpdateHandler(&Update); }
+
+private:
+    static void Update(QAccessibleEvent *event)
+    {
+        QObject *object = event->object();
+        if (event->type() == QAccessible::TextSelectionChanged && object && object != Announced &&
+            object == QApplication::focusWidget()) {
+            Held = object;
+            return;
+        }
+        Forward(event);
+        if (event->type() != QAccessible::Focus)
+            return;
+        Announced = object;
+        if (Held && Held == object) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+            int start = 0;
+            int end = 0;
+            if (iface && iface->textInterface())
+                iface->textInterface()->selection(0, &start, &end);
+            QAccessibleTextSelectionEvent selection(object, start, end);
+            Forward(&selection);
+        }
+        Held = nullptr;
+    }
+
+    // Passes the event on to whatever would have had it without this handler.
+    static void Forward(QAccessibleEvent *event)
+    {
+        const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(Next);
+        QAccessible::updateAccessibility(event);
+        QAccessible::installUpdateHandler(self);
+    }
+
+    static inline QAccessible::UpdateHandler Next = nullptr;
+    static inline QPointer<QObject> Announced;
+    static inline QPointer<QObject> Held;
+};
+
 } // namespace
 
 QAccessibleInterface *ProgramAccessibleInterface(const QString &className, QObject *object)
@@ -350,6 +399,8 @@ QAccessibleInterface *ProgramAccessibleInterface(const QString &className, QObje
         return new TAccessibleLineEdit(static_cast<QLineEdit *>(object));
     if (className == QLatin1String("QPlainTextEdit"))
         return new TAccessibleMemo(static_cast<QPlainTextEdit *>(object));
+    if (className == QLatin1String("TNotice"))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
     if (className == QLatin1String("TForm1") || className == QLatin1String("TForm2"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     return nullptr;
@@ -359,6 +410,7 @@ void InstallAccessibleInterfaces()
 {
     static const bool installed = [] {
         QAccessible::installFactory(ProgramAccessibleInterface);
+        TFocusBeforeSelection::Install();
         return true;
     }();
     Q_UNUSED(installed);

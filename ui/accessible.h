@@ -7,9 +7,10 @@ class QAccessibleInterface;
 class QObject;
 class QString;
 
-// The interface for the program's line edits, spin boxes, read-only text boxes and windows, or
-// nullptr for Qt's own.
+// The interface for the program's line edits, spin boxes, read-only text boxes, notices and
+// windows, or nullptr for Qt's own.
 QAccessibleInterface *ProgramAccessibleInterface(const QString &className, QObject *object);
 
-// Installs ProgramAccessibleInterface once; call it after the application object exists.
+// Installs ProgramAccessibleInterface, and the order in which a screen reader hears of focus and
+// selection, once; call it after the application object exists.
 void InstallAccessibleInterfaces();

@@ -3,6 +3,7 @@
 #include "application.h"
 #include "calc.h"
 #include "maker.h"
+#include "notice.h"
 #include "spinedit.h"
 #include "unit2.h"
 
@@ -26,19 +27,18 @@ template <typename Widget> Widget *Placed(Widget *widget, const char *name, QRec
     return widget;
 }
 
-// An input with the label that introduces it, and its name as a screen reader says it: the
-// label's words unless it is given one.
-template <typename Widget> Widget *Labelled(Widget *widget, QLabel *label, const QString &name = {})
+// An input with the label that introduces it; a screen reader says the label's words as the
+// input's name.
+template <typename Widget> Widget *Labelled(Widget *widget, QLabel *label)
 {
     label->setBuddy(widget);
-    widget->setAccessibleName(name.isEmpty() ? label->text().trimmed() : name);
+    widget->setAccessibleName(label->text().trimmed());
     return widget;
 }
 
-TSpinEdit *NewSpinEdit(const char *name, int maximum, QRect geometry, QLabel *label,
-                       QWidget *parent, const QString &spokenName = {})
+TSpinEdit *NewSpinEdit(const char *name, int maximum, QRect geometry, QWidget *parent)
 {
-    return Labelled(Placed(new TSpinEdit(1, maximum, parent), name, geometry), label, spokenName);
+    return Placed(new TSpinEdit(1, maximum, parent), name, geometry);
 }
 
 QPushButton *NewButton(const char *name, const QString &text, QRect geometry, QWidget *parent)
@@ -89,16 +89,18 @@ TForm1::TForm1(QWidget *parent)
     Edit1 = Placed(new QLineEdit("Unit", this), "Edit1", {64, 5, 129, 21});
     Edit1->setMaxLength(std::numeric_limits<int>::max());
     Labelled(Edit1, Label1);
-    // The two damage boxes share one label; the dash between them introduces the second.
-    SpinEdit1 =
-        NewSpinEdit("SpinEdit1", 100, {72, 29, 57, 22}, Label2, this, "Unit damage, lowest");
-    SpinEdit2 =
-        NewSpinEdit("SpinEdit2", 100, {136, 29, 57, 22}, Label3, this, "Unit damage, highest");
-    SpinEdit3 = NewSpinEdit("SpinEdit3", 100, {72, 53, 49, 22}, Label4, this);
-    SpinEdit4 = NewSpinEdit("SpinEdit4", 100, {72, 77, 49, 22}, Label5, this);
-    SpinEdit5 = NewSpinEdit("SpinEdit5", 500, {72, 101, 49, 22}, Label7, this);
-    SpinEdit7 = NewSpinEdit("SpinEdit7", 9999, {72, 128, 49, 22}, Label9, this);
-    SpinEdit6 = NewSpinEdit("SpinEdit6", 100, {120, 152, 49, 22}, Label8, this);
+    // The two damage boxes share one label, and the dash between them introduces the second. A
+    // screen reader says an input's label and then its name where the two differ, so these
+    // boxes have names of their own and no label.
+    SpinEdit1 = NewSpinEdit("SpinEdit1", 100, {72, 29, 57, 22}, this);
+    SpinEdit1->setAccessibleName("Unit damage, lowest");
+    SpinEdit2 = NewSpinEdit("SpinEdit2", 100, {136, 29, 57, 22}, this);
+    SpinEdit2->setAccessibleName("Unit damage, highest");
+    SpinEdit3 = Labelled(NewSpinEdit("SpinEdit3", 100, {72, 53, 49, 22}, this), Label4);
+    SpinEdit4 = Labelled(NewSpinEdit("SpinEdit4", 100, {72, 77, 49, 22}, this), Label5);
+    SpinEdit5 = Labelled(NewSpinEdit("SpinEdit5", 500, {72, 101, 49, 22}, this), Label7);
+    SpinEdit7 = Labelled(NewSpinEdit("SpinEdit7", 9999, {72, 128, 49, 22}, this), Label9);
+    SpinEdit6 = Labelled(NewSpinEdit("SpinEdit6", 100, {120, 152, 49, 22}, this), Label8);
     Button2 = NewButton("Button2", "Calculate", {128, 53, 65, 28}, this);
     Button3 = NewButton("Button3", "Save", {128, 87, 65, 26}, this);
     Button1 = NewButton("Button1", "Quit", {128, 119, 65, 26}, this);
@@ -126,6 +128,8 @@ TForm1::TForm1(QWidget *parent)
 
     Button4 = NewButton("Button4", "About", {8, 264, 41, 17}, this);
     Form2 = new TForm2(this);
+    ResultNotice = new TNotice(this);
+    ResultNotice->setObjectName("ResultNotice");
 
     QWidget *order[] = {Edit1,     SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4,
                         SpinEdit5, SpinEdit7, SpinEdit6, Button2,   Button3,
@@ -164,6 +168,8 @@ void TForm1::Button2Click()
         const TCalcResult result = Calculate(figures, Separator);
         ShowResult(Edit2, FromBytes(result.TotalDamageText));
         ShowResult(Edit3, FromBytes(result.CoefficientText));
+        ResultNotice->Announce(Label10->text().trimmed() + ' ' + Edit2->text() + ", " +
+                               Label11->text().trimmed() + ' ' + Edit3->text());
     });
 }
 

@@ -7,6 +7,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class TForm2;
+class TNotice;
 class TSpinEdit;
 
 // The main window: a unit's figures, the two results and the actions on them.
@@ -43,6 +44,8 @@ public:
     QLabel *Label11;
     QLabel *Label6;
     TForm2 *Form2;
+    // Speaks the results of Calculate to a screen reader, wherever the focus is.
+    TNotice *ResultNotice;
 
     char DecimalSeparator() const { return Separator; }
 

@@ -113,7 +113,9 @@ def main():
                                    "About the program coefficient"]), f"texts {sorted(texts)}")
     check(sorted(buttons) == ["About", "Calculate", "Quit", "Save"], f"buttons {sorted(buttons)}")
     for spin in spins:
-        check(labelled_by(spin) != [], f"'{spin.name}' has no label")
+        # The damage boxes share one label, which would be said before each box's own name.
+        label = [] if spin.name.startswith("Unit damage") else [spin.name]
+        check(labelled_by(spin) == label, f"'{spin.name}' labelled by {labelled_by(spin)}")
         value = spin.queryValue()
         check(value.minimumValue == 1, f"'{spin.name}' minimum {value.minimumValue}")
     maxima = [s.queryValue().maximumValue for s in spins]

@@ -5,6 +5,7 @@ set -euo pipefail
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/x11-session.sh"
+source "$here/../../scripts/bus-session.sh"
 
 x11_start_in_scratch_folder
 
@@ -27,11 +28,4 @@ if kill -0 "$pid" 2>/dev/null; then
 fi
 exit "$status"
 INNER
-status=0
-timeout 120 dbus-run-session -- bash session.sh "$program" "$here/atspi_client.py" >log 2>&1 ||
-    status=$?
-# The buses' own chatter as root in a container.
-grep -v -e 'Failed to set fd limit' -e 'Activating service' -e 'Successfully activated' \
-    -e 'SpiRegistry daemon' -e 'XDG_RUNTIME_DIR' log || true
-[[ $status -eq 124 ]] && echo "FAIL: timed out"
-exit "$status"
+run_in_bus_session 120 bash session.sh "$program" "$here/atspi_client.py"

@@ -14,6 +14,9 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -59,6 +62,22 @@ private:
 
 using TBoundary = QAccessible::TextBoundaryType;
 
+// What the program tells assistive technologies, in order, as the AT-SPI bridge would get it.
+struct TToldEvent {
+    QAccessible::Event Type;
+    QObject *Object;
+    QAccessible::Role Role;
+    QString Name;
+};
+QList<TToldEvent> Told;
+
+void Tell(QAccessibleEvent *event)
+{
+    QAccessibleInterface *iface = event->accessibleInterface();
+    Told.append({event->type(), event->object(), iface ? iface->role() : QAccessible::NoRole,
+                 iface ? iface->text(QAccessible::Name) : QString()});
+}
+
 } // namespace
 
 // The main window as an assistive technology sees it, through the same interfaces that the
@@ -79,6 +98,10 @@ private slots:
     void readOnlyBoxesRefuseWrites_data();
     void readOnlyBoxesRefuseWrites();
     void pressActionCalculatesInRange();
+    void focusIsToldBeforeSelection_data();
+    void focusIsToldBeforeSelection();
+    void calculateIsAnnounced_data();
+    void calculateIsAnnounced();
     void textQueries_data();
     void textQueries();
     void everyTextQueryAnswers_data();
@@ -93,8 +116,14 @@ private:
 
 void tst_Accessible::initTestCase()
 {
+    // Before the program's own handler, which passes every event on to it.
+    QAccessible::installUpdateHandler(Tell);
     InstallAccessibleInterfaces();
-    QAccessible::setActive(true);
+    // As a screen reader's arrival makes it: without that, no event is passed on at all.
+    QPlatformAccessibility *platform =
+        QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform);
+    platform->setActive(true);
 }
 
 void tst_Accessible::init()
@@ -144,8 +173,9 @@ void tst_Accessible::tree_data()
         const char *Label;
     } rows[] = {
         {"Edit1", QAccessible::EditableText, "Unit name", "Label1"},
-        {"SpinEdit1", QAccessible::SpinBox, "Unit damage, lowest", "Label2"},
-        {"SpinEdit2", QAccessible::SpinBox, "Unit damage, highest", "Label3"},
+        // A label would be said before a name that differs from it.
+        {"SpinEdit1", QAccessible::SpinBox, "Unit damage, lowest", ""},
+        {"SpinEdit2", QAccessible::SpinBox, "Unit damage, highest", ""},
         {"SpinEdit3", QAccessible::SpinBox, "Attack skill", "Label4"},
         {"SpinEdit4", QAccessible::SpinBox, "Defense skill", "Label5"},
         {"SpinEdit5", QAccessible::SpinBox, "Hit points", "Label7"},
@@ -279,6 +309,94 @@ void tst_Accessible::pressActionCalculatesInRange()
     const TCalcResult expected = Calculate({2, 3, 100, 5, 10, 20, 3}, '.');
     QCOMPARE(Form->Edit2->text(), QString::fromStdString(expected.TotalDamageText));
     QCOMPARE(Form->Edit3->text(), QString::fromStdString(expected.CoefficientText));
+}
+
+void tst_Accessible::focusIsToldBeforeSelection_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("to");
+
+    QTest::newRow("Tab into a spin box") << "Edit1" << int(Qt::NoModifier) << "SpinEdit1";
+    QTest::newRow("Tab into a result") << "Button1" << int(Qt::NoModifier) << "Edit2";
+    QTest::newRow("Shift+Tab into the name") << "SpinEdit1" << int(Qt::ShiftModifier) << "Edit1";
+}
+
+// A box reached by Tab selects its text; a screen reader hears of the focus first, so that it
+// does not speak the selected text as a stray word before the box.
+void tst_Accessible::focusIsToldBeforeSelection()
+{
+    QFETCH(QString, from);
+    QFETCH(int, modifiers);
+    QFETCH(QString, to);
+    auto *start = Form->findChild<QWidget *>(from);
+    auto *target = Form->findChild<QLineEdit *>(to);
+    start->setFocus();
+    QTRY_VERIFY(start->hasFocus());
+    Told.clear();
+    QTest::keyClick(start, Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
+    QVERIFY(target->hasFocus());
+    QVERIFY(target->hasSelectedText());
+    QList<QAccessible::Event> news;
+    for (const TToldEvent &event : Told)
+        if (event.Object == target &&
+            (event.Type == QAccessible::Focus || event.Type == QAccessible::TextSelectionChanged))
+            news.append(event.Type);
+    const QList<QAccessible::Event> expected = {QAccessible::Focus,
+                                                QAccessible::TextSelectionChanged};
+    QCOMPARE(news, expected);
+}
+
+void tst_Accessible::calculateIsAnnounced_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("click") << "click"
+                           << "Button2";
+    QTest::newRow("Space on the button") << "Space"
+                                         << "Button2";
+    QTest::newRow("Enter on the button") << "Enter"
+                                         << "Button2";
+    QTest::newRow("press action while typing") << "action"
+                                               << "SpinEdit6";
+}
+
+// Whichever way Calculate is pressed, a screen reader is told both results once, with their
+// labels, as a notification, and the focus stays where the press left it.
+void tst_Accessible::calculateIsAnnounced()
+{
+    QFETCH(QString, press);
+    QFETCH(QString, focus);
+    const QList<TSpinEdit *> spins = {Form->SpinEdit1, Form->SpinEdit2, Form->SpinEdit3,
+                                      Form->SpinEdit4, Form->SpinEdit5, Form->SpinEdit7,
+                                      Form->SpinEdit6};
+    const QStringList figures = {"2", "3", "5", "5", "10", "20", "3"};
+    for (int i = 0; i < spins.size(); ++i)
+        spins[i]->setText(figures[i]);
+    auto *focused = Form->findChild<QWidget *>(focus);
+    focused->setFocus();
+    QTRY_VERIFY(focused->hasFocus());
+    Told.clear();
+    if (press == "click") {
+        QTest::mouseClick(Form->Button2, Qt::LeftButton);
+    } else if (press == "Space") {
+        QTest::keyClick(Form->Button2, Qt::Key_Space);
+    } else if (press == "Enter") {
+        QTest::keyClick(Form->Button2, Qt::Key_Return);
+    } else {
+        Interface("Button2")->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+    }
+    QTRY_COMPARE(Form->Edit3->text(), QString("4.33333333333333"));
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QStringList announced;
+    for (const TToldEvent &event : Told) {
+        if (event.Type == QAccessible::ObjectShow && event.Role == QAccessible::Notification)
+            announced.append(event.Name);
+        QVERIFY(event.Type != QAccessible::Focus);
+    }
+    QCOMPARE(announced, QStringList{"Total damage 44-67, Program coefficient 4.33333333333333"});
 }
 
 void tst_Accessible::textQueries_data()

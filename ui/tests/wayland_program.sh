@@ -4,14 +4,8 @@
 set -euo pipefail
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-status=0
+source "$here/../../scripts/bus-session.sh"
 # Touching the registry starts the accessibility bus before the program.
-timeout 180 dbus-run-session -- bash -c \
+run_in_bus_session 180 bash -c \
     '/usr/bin/python3 -c "import pyatspi; pyatspi.Registry.getDesktop(0)" &&
-     /usr/bin/python3 "$0" "$1"' "$here/wayland_program.py" "$program" >log.$$ 2>&1 ||
-    status=$?
-grep -v -e 'Failed to set fd limit' -e 'Activating service' -e 'Successfully activated' \
-    -e 'SpiRegistry daemon' log.$$ || true
-rm -f log.$$
-[[ $status -eq 124 ]] && echo "FAIL: timed out"
-exit "$status"
+     /usr/bin/python3 "$0" "$1"' "$here/wayland_program.py" "$program"

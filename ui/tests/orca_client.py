@@ -1,0 +1,127 @@
+"""Uses the program as a blind user does, with Orca: starts it, presses keys and clicks, and
+checks each thing Orca says against what it should say, in order."""
+import os
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+program, log_path = sys.argv[1], sys.argv[2]
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{")
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def log_text():
+    try:
+        with open(log_path, encoding="utf-8", errors="replace") as log:
+            return log.read()
+    except FileNotFoundError:
+        return ""
+
+
+def utterances():
+    return [m.group(1) for m in SPOKEN.finditer(log_text())]
+
+
+def wait_until(condition, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def spoken_after(action, at_least):
+    """What Orca says after the action: it waits for at least that many texts, then a little
+    longer for any more."""
+    before = len(utterances())
+    action()
+    wait_until(lambda: len(utterances()) >= before + at_least, 10)
+    time.sleep(1.0)
+    return utterances()[before:]
+
+
+def step(what, action, expected):
+    said = spoken_after(action, len(expected))
+    check(said == expected, f"{what}: Orca said {said}, not {expected}")
+
+
+def keys(*names):
+    return lambda: subprocess.run(["xdotool", "key", "--delay", "100", *names], check=True)
+
+
+def typed(text):
+    return lambda: subprocess.run(["xdotool", "type", "--delay", "50", text], check=True)
+
+
+if not wait_until(lambda: "Startup complete" in log_text(), 30):
+    print("FAIL: Orca did not start")
+    print(log_text()[-3000:])
+    sys.exit(1)
+
+env = dict(os.environ, QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+quorvel = subprocess.Popen([program], env=env)
+try:
+    step("the window opens", lambda: None,
+         ["Quorvel info v1.0 beta frame.", "Unit name text.", "Unit selected."])
+    step("a name typed", typed("Knight"), [])
+    step("Home", keys("Home"), ["K"])
+    # Moving by words asks for the word at the end of the text.
+    step("the next word", keys("ctrl+Right"), ["Knight"])
+
+    spins = ["Unit damage, lowest", "Unit damage, highest", "Attack skill", "Defense skill",
+             "Hit points", "Quantity", "Enemy defense skill"]
+    last_value = None
+    for name, figure in zip(spins, ["2", "3", "5", "5", "10", "20", "3"]):
+        step(f"Tab to {name}", keys("Tab"), [f"{name} 1 spin button."])
+        # Orca speaks the value as it changes, skipping values that came while it was busy, and
+        # never the value it spoke last.
+        repeated = int(figure) == last_value
+        said = spoken_after(typed(figure), 0 if repeated else 1)
+        check(said == [] if repeated else
+              said[-1:] == [figure] and all(figure.startswith(value) for value in said),
+              f"{figure} typed into {name}: Orca said {said}")
+        last_value = int(figure)
+
+    results = "notification Total damage 44-67, Program coefficient 4.33333333333333."
+    step("Tab to Calculate", keys("Tab"), ["Calculate push button."])
+    step("Space on Calculate", keys("space"), [results])
+    step("Enter on Calculate", keys("Return"), [results])
+
+    desktop = pyatspi.Registry.getDesktop(0)
+    app = next(a for a in desktop if a is not None and a.name == os.path.basename(program))
+    calculate = next(c for c in app[0] if c.name == "Calculate")
+    position = calculate.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    click = lambda: subprocess.run(
+        ["xdotool", "mousemove", str(position.x + position.width // 2),
+         str(position.y + position.height // 2), "click", "1"], check=True)
+    step("Calculate clicked", click, [results])
+
+    step("back to the last figure", keys("shift+Tab"), ["Enemy defense skill 3 spin button."])
+    press = lambda: calculate.queryAction().doAction(0)
+    step("Calculate pressed through its action, the focus staying", press, [results])
+    step("on to Calculate", keys("Tab"), ["Calculate push button."])
+
+    step("Tab to Save", keys("Tab"), ["Save push button."])
+    step("Tab to Quit", keys("Tab"), ["Quit push button."])
+    step("Tab to the total damage", keys("Tab"),
+         ["Total damage read only text.", "44-67 selected."])
+    step("Tab to the coefficient", keys("Tab"),
+         ["Program coefficient read only text.", "4.33333333333333 selected."])
+finally:
+    quorvel.kill()
+    quorvel.wait()
+
+if failures:
+    print(f"{len(failures)} failures")
+    sys.exit(1)
+print("Orca said everything as it should")
