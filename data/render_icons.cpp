@@ -1,11 +1,13 @@
-// Renders the application icon from its SVG at each size that the windows ask for, into
-// uncompressed PNG files: the program loads these, not the SVG, so that starting it loads no
-// SVG renderer. Run it through the render_icons target after changing the SVG.
+// Renders the application icon from its SVG at each size that the windows ask for, into files of
+// raw premultiplied RGBA bytes, row after row: the program shows these as they stand, so that
+// starting it runs neither an SVG renderer nor an image decoder. Run it through the render_icons
+// target after changing the SVG.
 #include "iconsizes.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QImageWriter>
+#include <QImage>
 
 #include <cstdio>
 
@@ -19,10 +21,13 @@ int main(int argc, char *argv[])
     }
     const QIcon icon(QString::fromLocal8Bit(argv[1]));
     for (const int size : IconSizes) {
-        QImageWriter writer(QString("%1/%2.png").arg(QString::fromLocal8Bit(argv[2])).arg(size));
-        writer.setQuality(100); // no compression
-        if (!writer.write(icon.pixmap(size).toImage())) {
-            std::fprintf(stderr, "%s\n", qPrintable(writer.errorString()));
+        const QImage image =
+            icon.pixmap(size).toImage().convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        QFile file(QString("%1/%2.rgba").arg(QString::fromLocal8Bit(argv[2])).arg(size));
+        const auto bytes = reinterpret_cast<const char *>(image.constBits());
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(bytes, image.sizeInBytes()) != image.sizeInBytes() || !file.flush()) {
+            std::fprintf(stderr, "%s\n", qPrintable(file.errorString()));
             return 1;
         }
     }

@@ -8,10 +8,13 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QRect>
+#include <QResource>
 #include <QStringEncoder>
 #include <QWindow>
 
@@ -97,6 +100,8 @@ void ShowError(const std::exception &error)
                     ErrorBoxText(QString::fromLocal8Bit(error.what())), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setObjectName("ErrorBox");
+    // The system's own box, in the system's face rather than the program's.
+    box.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
@@ -122,13 +127,18 @@ QFont ClassicFont(const QString &family)
     return font;
 }
 
-void ApplyWindowLook(QWidget *window, int width, int height)
+QFont WindowFont()
 {
     QFont font = ClassicFont("MS Sans Serif");
     font.setPixelSize(11);
     // The substitute faces run a little wider than the bitmap original.
     font.setStretch(92);
-    window->setFont(font);
+    return font;
+}
+
+void ApplyWindowLook(QWidget *window, int width, int height)
+{
+    window->setFont(WindowFont());
     window->setFixedSize(width, height);
     window->setBackgroundRole(QPalette::Button);
     window->setAutoFillBackground(true);
@@ -144,8 +154,11 @@ void CentreOn(QWidget *window, const QRect &area)
 QIcon ApplicationIcon()
 {
     QIcon icon;
-    for (const int size : IconSizes)
-        icon.addFile(QString(":/icons/%1.png").arg(size), QSize(size, size));
+    for (const int size : IconSizes) {
+        const QResource pixels(QString(":/icons/%1.rgba").arg(size));
+        icon.addPixmap(QPixmap::fromImage(
+            QImage(pixels.data(), size, size, QImage::Format_RGBA8888_Premultiplied)));
+    }
     return icon;
 }
 

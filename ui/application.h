@@ -19,8 +19,10 @@ class QWidget;
 // closest metric-compatible faces, which keep the labels within their fixed widths.
 QFont ClassicFont(const QString &family);
 
-// The look both windows share: button-face colour, "MS Sans Serif" at 11 pixels, a fixed
-// client area.
+// The face both windows are drawn in: "MS Sans Serif" at 11 pixels.
+QFont WindowFont();
+
+// The look both windows share: button-face colour, the window font, a fixed client area.
 void ApplyWindowLook(QWidget *window, int width, int height);
 
 // The application icon: the pictures rendered from its SVG at each size the windows use.

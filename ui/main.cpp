@@ -9,6 +9,9 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QUORVEL_APP_ID);
     InstallAccessibleInterfaces();
+    // A line edit lays out its text in the application's font before it takes its window's: with
+    // the window font as the application's too, starting loads no face the windows do not show.
+    QApplication::setFont(WindowFont());
     QApplication::setWindowIcon(ApplicationIcon());
     TForm1 form1; // creates the About window, hidden
     form1.show();
