@@ -117,6 +117,9 @@ try:
          ["Total damage read only text.", "44-67 selected."])
     step("Tab to the coefficient", keys("Tab"),
          ["Program coefficient read only text.", "4.33333333333333 selected."])
+    step("Tab to the memo", keys("Tab"), ["About the program coefficient read only text.",
+                                          "This coefficient shows the number of turns "])
+    step("Tab to About", keys("Tab"), ["About push button."])
 finally:
     quorvel.kill()
     quorvel.wait()
