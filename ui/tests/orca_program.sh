@@ -21,6 +21,8 @@ cat >prefs/orca-customizations.py <<'PY'
 import orca.debug
 import orca.settings as settings
 settings.enableSpeech = False
+# No braille display here: trying to reach one on every event slows Orca down.
+settings.enableBraille = False
 settings.enableKeyEcho = False
 settings.enableEchoByCharacter = False
 settings.enableEchoByWord = True
