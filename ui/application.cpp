@@ -109,13 +109,12 @@ void ShowError(const std::exception &error)
 QFont ClassicFont(const QString &family)
 {
     // Looking up a missing family costs a font-matching pass of its own before the substitutes
-    // are tried, so each family is resolved once, and against the installed families only:
-    // QFontDatabase::hasFamily would run fontconfig's substitution rules for each.
+    // are tried, so each family is resolved once.
     static QHash<QString, QStringList> resolved;
     auto found = resolved.find(family);
     if (found == resolved.end()) {
         QStringList families{family};
-        if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive)) {
+        if (!QFontDatabase::hasFamily(family)) {
             if (family == QLatin1String("MS Sans Serif"))
                 families = {"Liberation Sans", "Arial", "Helvetica"};
             else if (family == QLatin1String("MS Serif"))
