@@ -117,8 +117,6 @@ TForm1::TForm1(QWidget *parent)
                         "needed to unit in order to kill the same unit");
     QFont memoFont = ClassicFont("MS Serif");
     memoFont.setPixelSize(9);
-    // Its fixed text is all in the face, so no fallback faces are looked for.
-    memoFont.setStyleStrategy(QFont::NoFontMerging);
     Memo1->setFont(memoFont);
     Memo1->setReadOnly(true);
     Memo1->document()->setDocumentMargin(1);
