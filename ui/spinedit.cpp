@@ -135,8 +135,17 @@ void TSpinEdit::focusOutEvent(QFocusEvent *event)
     QLineEdit::focusOutEvent(event);
 }
 
+void TSpinEdit::KeepCursorInText()
+{
+    // Qt moves the cursor through a composition still shown as if it were text; inserting
+    // beyond the text's end would pad it with spaces.
+    if (cursorPosition() > text().size())
+        setCursorPosition(static_cast<int>(text().size()));
+}
+
 void TSpinEdit::keyPressEvent(QKeyEvent *event)
 {
+    KeepCursorInText();
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
         Step(event->key() == Qt::Key_Up ? 1 : -1);
         return;
@@ -152,6 +161,7 @@ void TSpinEdit::keyPressEvent(QKeyEvent *event)
 
 void TSpinEdit::inputMethodEvent(QInputMethodEvent *event)
 {
+    KeepCursorInText();
     // An input method's text is typed text too, whether committed or still being composed.
     if (AcceptsText(event->commitString()) && AcceptsText(event->preeditString())) {
         QLineEdit::inputMethodEvent(event);

@@ -43,6 +43,7 @@ protected:
 
 private:
     void Step(int delta);
+    void KeepCursorInText();
     // Every character a digit, a sign or the decimal separator.
     bool AcceptsText(const QString &text) const;
     bool AcceptsKey(const QString &text) const;

@@ -20,6 +20,8 @@ private slots:
     void typingFilter();
     void inputMethodAndComposedText_data();
     void inputMethodAndComposedText();
+    void cursorStaysInTextDuringComposition_data();
+    void cursorStaysInTextDuringComposition();
     void arrowKeysStayWithinBounds_data();
     void arrowKeysStayWithinBounds();
     void arrowClickStepsOnceAndTakesFocus();
@@ -266,6 +268,34 @@ void tst_TSpinEdit::inputMethodAndComposedText()
     QCOMPARE(Spin->text(), text);
     QCOMPARE(Beeps, beeps);
     QVERIFY(Spin->inputMethodQuery(Qt::ImEnabled).toBool());
+}
+
+void tst_TSpinEdit::cursorStaysInTextDuringComposition_data()
+{
+    QTest::addColumn<bool>("committed");
+
+    QTest::newRow("typed") << false;
+    QTest::newRow("committed") << true;
+}
+
+// Right moves the cursor into a composition still shown; what comes next goes after the text,
+// not after spaces.
+void tst_TSpinEdit::cursorStaysInTextDuringComposition()
+{
+    QFETCH(bool, committed);
+    QInputMethodEvent composing("23", {});
+    QApplication::sendEvent(Spin, &composing);
+    QTest::keyClick(Spin, Qt::Key_Right);
+    QTest::keyClick(Spin, Qt::Key_Right);
+    if (committed) {
+        QInputMethodEvent commit;
+        commit.setCommitString("5");
+        QApplication::sendEvent(Spin, &commit);
+    } else {
+        QTest::keyClick(Spin, Qt::Key_5);
+    }
+    QVERIFY2(!Spin->text().contains(u' '), qPrintable(Spin->text()));
+    QVERIFY(Spin->text().startsWith("15"));
 }
 
 void tst_TSpinEdit::arrowKeysStayWithinBounds_data()
