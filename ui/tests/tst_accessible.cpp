@@ -109,6 +109,8 @@ private slots:
 
 private:
     QAccessibleInterface *Interface(const QString &name) const;
+    // Writes the figures into the spin boxes in the window's order, damage first.
+    void SetFigures(const QStringList &figures);
 
     std::unique_ptr<TForm1> Form;
     std::unique_ptr<TWatchdog> Watchdog;
@@ -146,6 +148,15 @@ void tst_Accessible::cleanup()
 QAccessibleInterface *tst_Accessible::Interface(const QString &name) const
 {
     return QAccessible::queryAccessibleInterface(Form->findChild<QWidget *>(name));
+}
+
+void tst_Accessible::SetFigures(const QStringList &figures)
+{
+    const QList<TSpinEdit *> spins = {Form->SpinEdit1, Form->SpinEdit2, Form->SpinEdit3,
+                                      Form->SpinEdit4, Form->SpinEdit5, Form->SpinEdit7,
+                                      Form->SpinEdit6};
+    for (int i = 0; i < spins.size(); ++i)
+        spins[i]->setText(figures[i]);
 }
 
 void tst_Accessible::windows()
@@ -291,12 +302,7 @@ void tst_Accessible::readOnlyBoxesRefuseWrites()
 
 void tst_Accessible::pressActionCalculatesInRange()
 {
-    const QStringList figures = {"2", "3", "", "5", "10", "20", "3"};
-    const QList<TSpinEdit *> spins = {Form->SpinEdit1, Form->SpinEdit2, Form->SpinEdit3,
-                                      Form->SpinEdit4, Form->SpinEdit5, Form->SpinEdit7,
-                                      Form->SpinEdit6};
-    for (int i = 0; i < spins.size(); ++i)
-        spins[i]->setText(figures[i]);
+    SetFigures({"2", "3", "", "5", "10", "20", "3"});
     // The press action does not move the focus out of the box being typed in.
     Form->SpinEdit3->setFocus();
     QTRY_VERIFY(Form->SpinEdit3->hasFocus());
@@ -368,12 +374,7 @@ void tst_Accessible::calculateIsAnnounced()
 {
     QFETCH(QString, press);
     QFETCH(QString, focus);
-    const QList<TSpinEdit *> spins = {Form->SpinEdit1, Form->SpinEdit2, Form->SpinEdit3,
-                                      Form->SpinEdit4, Form->SpinEdit5, Form->SpinEdit7,
-                                      Form->SpinEdit6};
-    const QStringList figures = {"2", "3", "5", "5", "10", "20", "3"};
-    for (int i = 0; i < spins.size(); ++i)
-        spins[i]->setText(figures[i]);
+    SetFigures({"2", "3", "5", "5", "10", "20", "3"});
     auto *focused = Form->findChild<QWidget *>(focus);
     focused->setFocus();
     QTRY_VERIFY(focused->hasFocus());
