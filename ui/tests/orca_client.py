@@ -50,9 +50,21 @@ def spoken_after(action, at_least):
     return utterances()[before:]
 
 
+frame = None
+
+
+def answering():
+    """The program still answers over the bus: its window can be read."""
+    try:
+        return frame.name == "Quorvel info v1.0 beta"
+    except Exception:
+        return False
+
+
 def step(what, action, expected):
     said = spoken_after(action, len(expected))
     check(said == expected, f"{what}: Orca said {said}, not {expected}")
+    check(frame is None or answering(), f"{what}: the program does not answer")
 
 
 def keys(*names):
@@ -68,15 +80,21 @@ if not wait_until(lambda: "Startup complete" in log_text(), 30):
     print(log_text()[-3000:])
     sys.exit(1)
 
+# A call the program does not answer fails in 5 s, not in the bus's 25.
+pyatspi.setTimeout(5000, 20000)
 env = dict(os.environ, QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
 quorvel = subprocess.Popen([program], env=env)
 try:
     step("the window opens", lambda: None,
          ["Quorvel info v1.0 beta frame.", "Unit name text.", "Unit selected."])
+    desktop = pyatspi.Registry.getDesktop(0)
+    app = next(a for a in desktop if a is not None and a.name == os.path.basename(program))
+    frame = app[0]
     step("a name typed", typed("Knight"), [])
     step("Home", keys("Home"), ["K"])
     # Moving by words asks for the word at the end of the text.
     step("the next word", keys("ctrl+Right"), ["Knight"])
+    step("the word before", keys("ctrl+Left"), ["Knight"])
 
     spins = ["Unit damage, lowest", "Unit damage, highest", "Attack skill", "Defense skill",
              "Hit points", "Quantity", "Enemy defense skill"]
@@ -91,15 +109,15 @@ try:
               said[-1:] == [figure] and all(figure.startswith(value) for value in said),
               f"{figure} typed into {name}: Orca said {said}")
         last_value = int(figure)
+    step("Up in the last figure", keys("Up"), ["4"])
+    step("Down in the last figure", keys("Down"), ["3"])
 
     results = "notification Total damage 44-67, Program coefficient 4.33333333333333."
     step("Tab to Calculate", keys("Tab"), ["Calculate push button."])
     step("Space on Calculate", keys("space"), [results])
     step("Enter on Calculate", keys("Return"), [results])
 
-    desktop = pyatspi.Registry.getDesktop(0)
-    app = next(a for a in desktop if a is not None and a.name == os.path.basename(program))
-    calculate = next(c for c in app[0] if c.name == "Calculate")
+    calculate = next(c for c in frame if c.name == "Calculate")
     position = calculate.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     click = lambda: subprocess.run(
         ["xdotool", "mousemove", str(position.x + position.width // 2),
