@@ -18,6 +18,8 @@
 #include <QStringEncoder>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 
 constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -109,7 +111,8 @@ void ShowError(const std::exception &error)
 QFont ClassicFont(const QString &family)
 {
     // Looking up a missing family costs a font-matching pass of its own before the substitutes
-    // are tried, so each family is resolved once.
+    // are tried, so each family is resolved once, to one installed family where there is one:
+    // Qt sorts every installed face into a fallback list for a font that names more than one.
     static QHash<QString, QStringList> resolved;
     auto found = resolved.find(family);
     if (found == resolved.end()) {
@@ -119,6 +122,13 @@ QFont ClassicFont(const QString &family)
                 families = {"Liberation Sans", "Arial", "Helvetica"};
             else if (family == QLatin1String("MS Serif"))
                 families = {"Liberation Serif", "Times New Roman", "Times"};
+            const QStringList installed = QFontDatabase::families();
+            for (const QString &substitute : std::as_const(families)) {
+                if (installed.contains(substitute, Qt::CaseInsensitive)) {
+                    families = {substitute};
+                    break;
+                }
+            }
         }
         found = resolved.insert(family, families);
     }
