@@ -110,24 +110,22 @@ void ShowError(const std::exception &error)
 
 QFont ClassicFont(const QString &family)
 {
-    // Looking up a missing family costs a font-matching pass of its own before the substitutes
-    // are tried, so each family is resolved once, to one installed family where there is one:
-    // Qt sorts every installed face into a fallback list for a font that names more than one.
+    // Each family is resolved once, to one installed family where there is one: Qt sorts every
+    // installed face into a fallback list for a font that names more than one. Installed means
+    // known to Qt's own matching, which does not follow fontconfig's aliases.
     static QHash<QString, QStringList> resolved;
     auto found = resolved.find(family);
     if (found == resolved.end()) {
         QStringList families{family};
-        if (!QFontDatabase::hasFamily(family)) {
-            if (family == QLatin1String("MS Sans Serif"))
-                families = {"Liberation Sans", "Arial", "Helvetica"};
-            else if (family == QLatin1String("MS Serif"))
-                families = {"Liberation Serif", "Times New Roman", "Times"};
-            const QStringList installed = QFontDatabase::families();
-            for (const QString &substitute : std::as_const(families)) {
-                if (installed.contains(substitute, Qt::CaseInsensitive)) {
-                    families = {substitute};
-                    break;
-                }
+        if (family == QLatin1String("MS Sans Serif"))
+            families += {"Liberation Sans", "Arial", "Helvetica"};
+        else if (family == QLatin1String("MS Serif"))
+            families += {"Liberation Serif", "Times New Roman", "Times"};
+        const QStringList installed = QFontDatabase::families();
+        for (const QString &candidate : std::as_const(families)) {
+            if (installed.contains(candidate, Qt::CaseInsensitive)) {
+                families = {candidate};
+                break;
             }
         }
         found = resolved.insert(family, families);
