@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The built program in a real X session: figures typed through the tab order, Calculate, the
-# results read back, Save, the line in units.qvl, Quit. Writes a screenshot to the docs folder.
+# The built program in a real X session: its icon for the taskbar, figures typed through the tab
+# order, Calculate, the results read back, Save, the line in units.qvl, Quit. Writes a screenshot
+# to the docs folder.
 set -euo pipefail
 program=$1
 docs=$2
@@ -17,6 +18,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 size=$(x11_client_size "$main")
 [[ $size == "201 x 289" ]] || fail "client area $size"
+icon() { /usr/bin/python3 "$here/x11_window_icon.py" "$1" "$here/../../data/icons"; }
+icon "$main" || fail "the main window's icon"
 
 # The focus starts in the name box with its text selected: typing replaces it.
 xdotool type --delay 15 "Knight"
@@ -52,6 +55,7 @@ about=$(x11_window "About") || fail "About did not open"
 xprop -id "$about" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "About is not on top"
 size=$(x11_client_size "$about")
 [[ $size == "257 x 162" ]] || fail "About client area $size"
+icon "$about" || fail "the About window's icon"
 [[ $(xdotool getactivewindow) == "$about" ]] || fail "About is not the active window"
 [[ $(xdotool search --onlyvisible --name '^Quorvel info v1.0 beta$') == "$main" ]] ||
     fail "the main window went away"
