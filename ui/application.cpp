@@ -18,6 +18,7 @@
 #include <QStringEncoder>
 #include <QWindow>
 
+#include <bit>
 #include <utility>
 
 namespace {
@@ -161,11 +162,16 @@ void CentreOn(QWidget *window, const QRect &area)
 
 QIcon ApplicationIcon()
 {
+    // The pictures hold Qt's own pixmap layout on little-endian machines, copied as they stand;
+    // read byte by byte elsewhere, they have red and blue the other way round.
+    constexpr bool littleEndian = std::endian::native == std::endian::little;
     QIcon icon;
     for (const int size : IconSizes) {
-        const QResource pixels(QString(":/icons/%1.rgba").arg(size));
-        icon.addPixmap(QPixmap::fromImage(
-            QImage(pixels.data(), size, size, QImage::Format_RGBA8888_Premultiplied)));
+        const QResource pixels(QString(":/icons/%1.argb").arg(size));
+        const QImage picture(pixels.data(), size, size,
+                             littleEndian ? QImage::Format_ARGB32_Premultiplied
+                                          : QImage::Format_RGBA8888_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(littleEndian ? picture : picture.rgbSwapped()));
     }
     return icon;
 }
