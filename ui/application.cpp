@@ -113,7 +113,7 @@ QFont ClassicFont(const QString &family)
 {
     // Each family is resolved once, to one installed family where there is one: Qt sorts every
     // installed face into a fallback list for a font that names more than one. Installed means
-    // known to Qt's own matching, which does not follow fontconfig's aliases.
+    // known to Qt's own matching, which does not follow fontconfig's aliases: a family with styles.
     static QHash<QString, QStringList> resolved;
     auto found = resolved.find(family);
     if (found == resolved.end()) {
@@ -122,9 +122,8 @@ QFont ClassicFont(const QString &family)
             families += {"Liberation Sans", "Arial", "Helvetica"};
         else if (family == QLatin1String("MS Serif"))
             families += {"Liberation Serif", "Times New Roman", "Times"};
-        const QStringList installed = QFontDatabase::families();
         for (const QString &candidate : std::as_const(families)) {
-            if (installed.contains(candidate, Qt::CaseInsensitive)) {
+            if (!QFontDatabase::styles(candidate).isEmpty()) {
                 families = {candidate};
                 break;
             }
