@@ -42,7 +42,7 @@ std::optional<std::uint64_t> ReadDigits(QStringView digits, int base, std::uint6
 } // namespace
 
 TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget *parent)
-    : QLineEdit(QString::number(minimum), parent), Up(new QToolButton(this)),
+    : TLineEdit(QString::number(minimum), parent), Up(new QToolButton(this)),
       Down(new QToolButton(this)), MinValue(minimum), MaxValue(maximum)
 {
     setTextMargins(0, 0, ButtonWidth, 0);
@@ -132,20 +132,11 @@ bool TSpinEdit::AcceptsKey(const QString &text) const
 void TSpinEdit::focusOutEvent(QFocusEvent *event)
 {
     BringIntoRange();
-    QLineEdit::focusOutEvent(event);
-}
-
-void TSpinEdit::KeepCursorInText()
-{
-    // Qt moves the cursor through a composition still shown as if it were text; inserting
-    // beyond the text's end would pad it with spaces.
-    if (cursorPosition() > text().size())
-        setCursorPosition(static_cast<int>(text().size()));
+    TLineEdit::focusOutEvent(event);
 }
 
 void TSpinEdit::keyPressEvent(QKeyEvent *event)
 {
-    KeepCursorInText();
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
         Step(event->key() == Qt::Key_Up ? 1 : -1);
         return;
@@ -156,25 +147,24 @@ void TSpinEdit::keyPressEvent(QKeyEvent *event)
         Beep();
         return;
     }
-    QLineEdit::keyPressEvent(event);
+    TLineEdit::keyPressEvent(event);
 }
 
 void TSpinEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    KeepCursorInText();
     // An input method's text is typed text too, whether committed or still being composed.
     if (AcceptsText(event->commitString()) && AcceptsText(event->preeditString())) {
-        QLineEdit::inputMethodEvent(event);
+        TLineEdit::inputMethodEvent(event);
         return;
     }
     Beep();
     QInputMethodEvent dropped;
-    QLineEdit::inputMethodEvent(&dropped); // ends any composition still shown
+    TLineEdit::inputMethodEvent(&dropped); // ends any composition still shown
 }
 
 void TSpinEdit::resizeEvent(QResizeEvent *event)
 {
-    QLineEdit::resizeEvent(event);
+    TLineEdit::resizeEvent(event);
     const int frame =
         hasFrame() ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) : 0;
     const int left = width() - frame - ButtonWidth;

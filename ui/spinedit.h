@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLineEdit>
+#include "lineedit.h"
 
 #include <cstdint>
 #include <optional>
@@ -9,7 +9,7 @@ class QToolButton;
 
 // A text box with a pair of arrow buttons inside its right edge. Its value is whatever its text
 // reads as; out-of-range values are brought back within the bounds when the focus leaves.
-class TSpinEdit : public QLineEdit {
+class TSpinEdit : public TLineEdit {
     Q_OBJECT
 
 public:
@@ -43,7 +43,6 @@ protected:
 
 private:
     void Step(int delta);
-    void KeepCursorInText();
     // Every character a digit, a sign or the decimal separator.
     bool AcceptsText(const QString &text) const;
     bool AcceptsKey(const QString &text) const;

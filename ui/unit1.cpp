@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "calc.h"
+#include "lineedit.h"
 #include "maker.h"
 #include "notice.h"
 #include "spinedit.h"
@@ -86,7 +87,7 @@ TForm1::TForm1(QWidget *parent)
     Label11 = NewLabel("Label11", "Program coefficient", {8, 203, 91, 13}, this);
     Label6 = NewLabel("Label6", MakerCompanyNotice, {56, 265, 138, 13}, this);
 
-    Edit1 = Placed(new QLineEdit("Unit", this), "Edit1", {64, 5, 129, 21});
+    Edit1 = Placed(new TLineEdit("Unit", this), "Edit1", {64, 5, 129, 21});
     Edit1->setMaxLength(std::numeric_limits<int>::max());
     Labelled(Edit1, Label1);
     // The two damage boxes share one label, and the dash between them introduces the second. A

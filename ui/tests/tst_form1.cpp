@@ -35,6 +35,8 @@ private slots:
     void decimalSeparatorFollowsTheLocale();
     void saveWritesTheShownCoefficient();
     void saveLinesUpNamesInUtf8();
+    void nameCursorStaysInTextDuringComposition_data();
+    void nameCursorStaysInTextDuringComposition();
     void saveWithoutAListShowsTheErrorBox();
     void quitClosesTheWindow();
     void windowsStayAtTheirSize_data();
@@ -378,6 +380,36 @@ void tst_TForm1::saveLinesUpNamesInUtf8()
     Form->Edit1->setText(name);
     QTest::mouseClick(Form->Button3, Qt::LeftButton);
     QCOMPARE(ListBytes(), name.toUtf8() + QByteArray(11, ' ') + "1\r\n");
+}
+
+void tst_TForm1::nameCursorStaysInTextDuringComposition_data()
+{
+    QTest::addColumn<bool>("committed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("typed") << false << "Knightx";
+    QTest::newRow("committed") << true << "KnightZ";
+}
+
+// Right moves the cursor into a composition still shown; what comes next goes after the name,
+// not after spaces that would be saved with it.
+void tst_TForm1::nameCursorStaysInTextDuringComposition()
+{
+    QFETCH(bool, committed);
+    QFETCH(QString, expected);
+    Form->Edit1->setText("Knight");
+    QInputMethodEvent composing("ab", {});
+    QApplication::sendEvent(Form->Edit1, &composing);
+    QTest::keyClick(Form->Edit1, Qt::Key_Right);
+    QTest::keyClick(Form->Edit1, Qt::Key_Right);
+    if (committed) {
+        QInputMethodEvent commit;
+        commit.setCommitString("Z");
+        QApplication::sendEvent(Form->Edit1, &commit);
+    } else {
+        QTest::keyClick(Form->Edit1, Qt::Key_X);
+    }
+    QCOMPARE(Form->Edit1->text(), expected);
 }
 
 void tst_TForm1::saveWithoutAListShowsTheErrorBox()
