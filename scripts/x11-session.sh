@@ -3,8 +3,17 @@
 XVFB_PID=
 WM_PID=
 
+# Waits up to 10 s for a command to succeed; says which part of the session did not answer.
+x11_wait_for() {
+    local what=$1
+    shift
+    for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+    echo "$what did not answer"
+    return 1
+}
+
 x11_start() {
-    local fifo
+    local fifo log
     fifo=$(mktemp -u)
     mkfifo "$fifo"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" &
@@ -13,10 +22,19 @@ x11_start() {
     rm -f "$fifo"
     [[ -n ${display:-} ]] || { echo "Xvfb did not start"; return 1; }
     export DISPLAY=:$display
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    openbox >/dev/null 2>&1 &
-    WM_PID=$!
-    for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+    x11_wait_for Xvfb xdpyinfo || return 1
+    # Without a window manager nothing takes the focus, and keys reach whichever window lies
+    # under the pointer without making it active; a second start covers one that goes away.
+    log=$(mktemp)
+    for _ in 1 2; do
+        openbox >"$log" 2>&1 &
+        WM_PID=$!
+        x11_wait_for openbox wmctrl -m && { rm -f "$log"; return 0; }
+        kill "$WM_PID" 2>/dev/null || true
+    done
+    cat "$log"
+    rm -f "$log"
+    return 1
 }
 
 # The session, run from a scratch folder that holds an empty units.qvl; both go at exit.
@@ -29,8 +47,9 @@ x11_start_in_scratch_folder() {
 }
 
 x11_stop() {
-    [[ -n $WM_PID ]] && kill "$WM_PID" 2>/dev/null
-    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
+    # Either may have ended already; the other must still go.
+    if [[ -n $WM_PID ]]; then kill "$WM_PID" 2>/dev/null || true; fi
+    if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
     wait 2>/dev/null || true
 }
 
@@ -44,6 +63,11 @@ x11_window() {
     done
     return 1
 }
+
+# Waits up to 10 s for the window manager to make this window the active one: keys typed before
+# that do not go where a user's would.
+x11_wait_active() { x11_wait_for "activating $1" x11_is_active "$1"; }
+x11_is_active() { [[ $(xdotool getactivewindow) == "$1" ]]; }
 
 # "WIDTH x HEIGHT" of a window's client area.
 x11_client_size() { xwininfo -id "$1" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w " x " h}'; }

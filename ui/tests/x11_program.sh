@@ -21,6 +21,7 @@ size=$(x11_client_size "$main")
 icon() { /usr/bin/python3 "$here/x11_window_icon.py" "$1" "$here/../../data/icons"; }
 icon "$main" || fail "the main window's icon"
 
+x11_wait_active "$main" || fail "the main window did not become active"
 # The focus starts in the name box with its text selected: typing replaces it.
 xdotool type --delay 15 "Knight"
 for figure in 2 3 5 5 10 20 3; do
