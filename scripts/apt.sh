@@ -26,3 +26,43 @@ apt_install_missing() {
     DEBIAN_FRONTEND=noninteractive "${APT_SUDO[@]}" apt-get install -y -q \
         --no-install-recommends "${missing[@]}"
 }
+
+# A private apt configuration in $1/apt with the deb-src entries of the system's sources, so
+# that the system's lists stay untouched; set up and read once.
+apt_source_lists() {
+    local apt=$1/apt list
+    [[ -f $apt/apt.conf ]] && return 0
+    mkdir -p "$apt/lists/partial" "$apt/sources.list.d"
+    for list in /etc/apt/sources.list.d/*.sources; do
+        [[ -e $list ]] && sed 's/^Types: deb$/Types: deb-src/' "$list" \
+            >"$apt/sources.list.d/$(basename "$list")"
+    done
+    if [[ -f /etc/apt/sources.list ]]; then
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$apt/sources.list"
+    else
+        : >"$apt/sources.list"
+    fi
+    cat >"$apt/apt.conf.new" <<CONF
+Dir::State::Lists "$apt/lists";
+Dir::Etc::SourceList "$apt/sources.list";
+Dir::Etc::SourceParts "$apt/sources.list.d";
+CONF
+    APT_CONFIG=$apt/apt.conf.new apt-get update -q >&2
+    mv "$apt/apt.conf.new" "$apt/apt.conf"
+}
+
+# Unpacks Debian's source package $2 into folder $1 (once) and prints the source tree's path.
+apt_source() {
+    local work=$1 package=$2
+    apt_source_lists "$work"
+    ls -d "$work/$package"-*/ 2>/dev/null | head -1 | grep . ||
+        (cd "$work" && APT_CONFIG=$work/apt/apt.conf apt-get source -q "$package" >&2 &&
+            ls -d "$work/$package"-*/ | head -1)
+}
+
+# The version of Debian's source package $2 that apt_source in folder $1 unpacks.
+apt_source_version() {
+    apt_source_lists "$1"
+    APT_CONFIG=$1/apt/apt.conf apt-get source --print-uris -qq "$2" |
+        sed -n "s/.* $2_\(.*\)\.dsc .*/\1/p"
+}

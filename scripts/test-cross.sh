@@ -37,38 +37,13 @@ windows_dependencies() {
     need "" g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev autoconf automake libtool m4 \
         texinfo googletest
     mkdir -p "$work" "$prefix"
-    # A private apt configuration with deb-src entries, so the system's lists stay untouched.
-    local apt=$work/apt
-    if [[ ! -f $apt/apt.conf ]]; then
-        mkdir -p "$apt/lists/partial" "$apt/sources.list.d"
-        for list in /etc/apt/sources.list.d/*.sources; do
-            [[ -e $list ]] && sed 's/^Types: deb$/Types: deb-src/' "$list" \
-                >"$apt/sources.list.d/$(basename "$list")"
-        done
-        if [[ -f /etc/apt/sources.list ]]; then
-            sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$apt/sources.list"
-        else
-            : >"$apt/sources.list"
-        fi
-        cat >"$apt/apt.conf" <<CONF
-Dir::State::Lists "$apt/lists";
-Dir::Etc::SourceList "$apt/sources.list";
-Dir::Etc::SourceParts "$apt/sources.list.d";
-CONF
-        APT_CONFIG=$apt/apt.conf apt-get update -q
-    fi
-    source_of() {
-        ls -d "$work/$1"-*/ 2>/dev/null | head -1 | grep . ||
-            (cd "$work" && APT_CONFIG=$apt/apt.conf apt-get source -q "$2" >&2 &&
-                ls -d "$work/$1"-*/ | head -1)
-    }
     if [[ ! -f $prefix/lib/libgmp.a ]]; then
-        (cd "$(source_of gmp gmp)" && autoreconf -fi >/dev/null &&
+        (cd "$(apt_source "$work" gmp)" && autoreconf -fi >/dev/null &&
             ./configure -q --host=$host --prefix="$prefix" --enable-static --disable-shared &&
             make -j "$(nproc)" >/dev/null && make install >/dev/null)
     fi
     if [[ ! -f $prefix/lib/libmpfr.a ]]; then
-        (cd "$(source_of mpfr4 mpfr4)" && autoreconf -fi >/dev/null &&
+        (cd "$(apt_source "$work" mpfr4)" && autoreconf -fi >/dev/null &&
             ./configure -q --host=$host --prefix="$prefix" --enable-static --disable-shared \
                 --with-gmp="$prefix" && make -j "$(nproc)" >/dev/null && make install >/dev/null)
     fi
@@ -85,7 +60,7 @@ CONF
         cmake_dependency googletest /usr/src/googletest -DBUILD_GMOCK=OFF
     if [[ ! -f $prefix/lib/libbenchmark.a ]]; then
         local benchmark
-        benchmark=$(source_of benchmark benchmark)
+        benchmark=$(apt_source "$work" benchmark)
         # Its version comes from git, which a source package lacks.
         cmake_dependency benchmark "$benchmark" -DBENCHMARK_ENABLE_TESTING=OFF \
             -DBENCHMARK_ENABLE_WERROR=OFF -DGIT_VERSION="$(basename "$benchmark" | sed 's/^benchmark-//')"

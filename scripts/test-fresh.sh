@@ -120,10 +120,9 @@ fi
 end_inside
 wait "$run" 2>/dev/null || true
 
-if timeout -k 10 3600 "${inside[@]}" bash -c 'cd /root/quorvel && bash scripts/test.sh'; then
-    lap "test.sh: packages, build and tests"
-else
+if ! timeout -k 10 3600 "${inside[@]}" bash -c 'cd /root/quorvel && bash scripts/test.sh'; then
     echo "FAIL: scripts/test.sh did not pass on a fresh Debian 12"
     status=1
 fi
+lap "test.sh: packages, build and tests"
 exit $status
