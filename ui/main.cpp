@@ -1,6 +1,8 @@
 #include "accessible.h"
-#include "application.h"
+#include "decimalseparator.h"
+#include "faces.h"
 #include "unit1.h"
+#include "windowlook.h"
 
 #include <QApplication>
 
@@ -9,6 +11,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QUORVEL_APP_ID);
     InstallAccessibleInterfaces();
+    WatchRegionalSettings();
     // A line edit lays out its text in the application's font before it takes its window's: with
     // the window font as the application's too, starting loads no face the windows do not show.
     QApplication::setFont(WindowFont());

@@ -1,6 +1,6 @@
 #include "spinedit.h"
 
-#include "application.h"
+#include "beep.h"
 
 #include <QAccessible>
 #include <QInputMethodEvent>

@@ -1,12 +1,17 @@
 #include "unit1.h"
 
-#include "application.h"
+#include "beep.h"
 #include "calc.h"
+#include "codepage.h"
+#include "decimalseparator.h"
+#include "errorbox.h"
+#include "faces.h"
 #include "lineedit.h"
 #include "maker.h"
 #include "notice.h"
 #include "spinedit.h"
 #include "unit2.h"
+#include "windowlook.h"
 
 #include <QKeyEvent>
 #include <QLabel>

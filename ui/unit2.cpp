@@ -1,7 +1,7 @@
 #include "unit2.h"
 
-#include "application.h"
 #include "maker.h"
+#include "windowlook.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // reader can send, in any order: every call returns, a box left or used by Calculate is within
 // its bounds, and every text query answers with a piece of the text at its place.
 #include "accessible.h"
-#include "application.h"
+#include "beep.h"
 #include "calc.h"
 #include "spinedit.h"
 #include "unit1.h"

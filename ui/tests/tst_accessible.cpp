@@ -1,5 +1,5 @@
 #include "accessible.h"
-#include "application.h"
+#include "beep.h"
 #include "calc.h"
 #include "spinedit.h"
 #include "textsegments.h"

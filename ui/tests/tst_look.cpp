@@ -1,7 +1,7 @@
-#include "application.h"
 #include "iconsizes.h"
 #include "unit1.h"
 #include "unit2.h"
+#include "windowlook.h"
 
 #include <QFontInfo>
 #include <QIcon>

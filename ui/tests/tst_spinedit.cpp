@@ -1,4 +1,4 @@
-#include "application.h"
+#include "beep.h"
 #include "spinedit.h"
 
 #include <QLineEdit>
