@@ -1,5 +1,7 @@
 #include "codepage.h"
 
+#include <QtGlobal>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
