@@ -8,6 +8,7 @@ targets=("$@")
 [[ ${#targets[@]} -eq 0 || ${targets[0]} == all ]] && targets=(arm64 i386 windows)
 
 source "$root/scripts/apt.sh"
+source "$root/scripts/windows-deps.sh"
 
 # Installs the packages that are missing, for the architecture named first (empty: the
 # machine's own).
@@ -27,44 +28,6 @@ build_and_test() {
         "$@"
     cmake --build "$build" -j "$(nproc)"
     ctest --test-dir "$build" --output-on-failure
-}
-
-# GMP and MPFR from Debian's own source packages, GoogleTest from its source in /usr/src and
-# Google Benchmark from its Debian source, built for MinGW-w64 into one prefix; each is kept
-# between runs.
-windows_dependencies() {
-    local prefix=$1 work=$root/build-cross/windows-sources host=x86_64-w64-mingw32
-    need "" g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev autoconf automake libtool m4 \
-        texinfo googletest
-    mkdir -p "$work" "$prefix"
-    if [[ ! -f $prefix/lib/libgmp.a ]]; then
-        (cd "$(apt_source "$work" gmp)" && autoreconf -fi >/dev/null &&
-            ./configure -q --host=$host --prefix="$prefix" --enable-static --disable-shared &&
-            make -j "$(nproc)" >/dev/null && make install >/dev/null)
-    fi
-    if [[ ! -f $prefix/lib/libmpfr.a ]]; then
-        (cd "$(apt_source "$work" mpfr4)" && autoreconf -fi >/dev/null &&
-            ./configure -q --host=$host --prefix="$prefix" --enable-static --disable-shared \
-                --with-gmp="$prefix" && make -j "$(nproc)" >/dev/null && make install >/dev/null)
-    fi
-    cmake_dependency() {
-        local name=$1 source=$2
-        shift 2
-        cmake -S "$source" -B "$work/$name" -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.cmake" \
-            -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >/dev/null
-        cmake --build "$work/$name" -j "$(nproc)" >/dev/null
-        cmake --install "$work/$name" >/dev/null
-    }
-    [[ -f $prefix/lib/libgtest.a ]] ||
-        cmake_dependency googletest /usr/src/googletest -DBUILD_GMOCK=OFF
-    if [[ ! -f $prefix/lib/libbenchmark.a ]]; then
-        local benchmark
-        benchmark=$(apt_source "$work" benchmark)
-        # Its version comes from git, which a source package lacks.
-        cmake_dependency benchmark "$benchmark" -DBENCHMARK_ENABLE_TESTING=OFF \
-            -DBENCHMARK_ENABLE_WERROR=OFF -DGIT_VERSION="$(basename "$benchmark" | sed 's/^benchmark-//')"
-    fi
 }
 
 for target in "${targets[@]}"; do
@@ -108,14 +71,8 @@ for target in "${targets[@]}"; do
         prefix=$root/build-cross/windows-prefix
         windows_dependencies "$prefix"
         export QUORVEL_WINDOWS_PREFIX=$prefix
-        if [[ $(id -u) -eq 0 ]]; then
-            emulator="bash;$root/scripts/wine-unprivileged.sh"
-        else
-            export WINEPREFIX=$root/build-cross/wine WINEDEBUG=-all
-            [[ -d $WINEPREFIX ]] || timeout 300 wineboot -i
-            emulator=wine
-        fi
-        build_and_test windows x86_64-w64-mingw32 -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator"
+        windows_emulator
+        build_and_test windows x86_64-w64-mingw32 -DCMAKE_CROSSCOMPILING_EMULATOR="$WINDOWS_EMULATOR"
         ;;
     *)
         echo "unknown target '$target': arm64, i386, windows or all" >&2

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs a Windows program under wine as an unprivileged user: root passes over a read-only file
-# as if it were writable, which no Windows user can. Used as root in place of plain wine.
+# Runs a Windows program (or one of wine's own, by name) under wine as an unprivileged user: root
+# passes over a read-only file as if it were writable, which no Windows user can. Used as root in
+# place of plain wine.
 set -euo pipefail
 uid=65534
 home=${TMPDIR:-/tmp}/quorvel-wine-$uid
@@ -12,6 +13,11 @@ if [[ ! -d $home/prefix ]]; then
     mkdir -p "$home"
     chown $uid:$uid "$home"
     run timeout 300 wineboot -i >/dev/null 2>&1
+fi
+# One of wine's own programs (reg, for one) runs as it is.
+if [[ ! -f $1 ]]; then
+    run wine "$@"
+    exit
 fi
 # A copy the user can reach, whatever the folders above the build tree allow.
 copy=$(mktemp -d "$home/run.XXXXXX")

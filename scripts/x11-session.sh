@@ -81,3 +81,19 @@ x11_copy_text() {
     sleep 0.3
     xclip -o -selection clipboard
 }
+
+# A picture of the part of the screen that holds these windows, with a margin for their frames.
+x11_screenshot() {
+    local file=$1 left=100000 top=100000 right=0 bottom=0 x y w h
+    shift
+    for id in "$@"; do
+        read -r x y w h < <(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4}
+            /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+        ((x < left)) && left=$x
+        ((y < top)) && top=$y
+        ((x + w > right)) && right=$((x + w))
+        ((y + h > bottom)) && bottom=$((y + h))
+    done
+    left=$((left - 30)); top=$((top - 30)); right=$((right + 30)); bottom=$((bottom + 10))
+    import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$file"
+}

@@ -61,16 +61,7 @@ icon "$about" || fail "the About window's icon"
 [[ $(xdotool search --onlyvisible --name '^Quorvel info v1.0 beta$') == "$main" ]] ||
     fail "the main window went away"
 
-# Both windows in one picture: the part of the screen that holds them.
-geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, x + w, y + h}'; }
-read -r ax ay aw ah < <(geometry "$main")
-read -r bx by bw bh < <(geometry "$about")
-left=$((ax < bx ? ax : bx)); top=$((ay < by ? ay : by))
-right=$((aw > bw ? aw : bw)); bottom=$((ah > bh ? ah : bh))
-left=$((left - 30)); top=$((top - 30)); right=$((right + 30)); bottom=$((bottom + 10))
-import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage \
-    "$docs/about-window.png"
+x11_screenshot "$docs/about-window.png" "$main" "$about"
 
 wmctrl -c About
 sleep 0.5

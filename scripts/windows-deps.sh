@@ -1,0 +1,52 @@
+# Sourced by the Windows builds, after apt.sh: what building for 64-bit Windows needs besides Qt.
+# $root is the repo.
+
+# GMP and MPFR from Debian's own source packages, GoogleTest from its source in /usr/src and
+# Google Benchmark from its Debian source, built for MinGW-w64 into one prefix; each is kept
+# between runs.
+windows_dependencies() {
+    local prefix=$1 work=$root/build-cross/windows-sources host=x86_64-w64-mingw32
+    apt_install_missing g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev autoconf automake libtool m4 \
+        texinfo googletest
+    mkdir -p "$work" "$prefix"
+    if [[ ! -f $prefix/lib/libgmp.a ]]; then
+        (cd "$(apt_source "$work" gmp)" && autoreconf -fi >/dev/null &&
+            ./configure -q --host=$host --prefix="$prefix" --enable-static --disable-shared &&
+            make -j "$(nproc)" >/dev/null && make install >/dev/null)
+    fi
+    if [[ ! -f $prefix/lib/libmpfr.a ]]; then
+        (cd "$(apt_source "$work" mpfr4)" && autoreconf -fi >/dev/null &&
+            ./configure -q --host=$host --prefix="$prefix" --enable-static --disable-shared \
+                --with-gmp="$prefix" && make -j "$(nproc)" >/dev/null && make install >/dev/null)
+    fi
+    cmake_dependency() {
+        local name=$1 source=$2
+        shift 2
+        cmake -S "$source" -B "$work/$name" -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.cmake" \
+            -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >/dev/null
+        cmake --build "$work/$name" -j "$(nproc)" >/dev/null
+        cmake --install "$work/$name" >/dev/null
+    }
+    [[ -f $prefix/lib/libgtest.a ]] ||
+        cmake_dependency googletest /usr/src/googletest -DBUILD_GMOCK=OFF
+    if [[ ! -f $prefix/lib/libbenchmark.a ]]; then
+        local benchmark
+        benchmark=$(apt_source "$work" benchmark)
+        # Its version comes from git, which a source package lacks.
+        cmake_dependency benchmark "$benchmark" -DBENCHMARK_ENABLE_TESTING=OFF \
+            -DBENCHMARK_ENABLE_WERROR=OFF -DGIT_VERSION="$(basename "$benchmark" | sed 's/^benchmark-//')"
+    fi
+}
+
+# Sets WINDOWS_EMULATOR to what CMake runs Windows programs with: wine, as an unprivileged user
+# when run as root, else in a prefix of the build's own.
+windows_emulator() {
+    if [[ $(id -u) -eq 0 ]]; then
+        WINDOWS_EMULATOR="bash;$root/scripts/wine-unprivileged.sh"
+    else
+        export WINEPREFIX=$root/build-cross/wine WINEDEBUG=-all
+        [[ -d $WINEPREFIX ]] || timeout 300 wineboot -i
+        WINDOWS_EMULATOR=wine
+    fi
+}
