@@ -53,10 +53,10 @@ x11_stop() {
     wait 2>/dev/null || true
 }
 
-# The id of the visible window with exactly this title, waiting up to 10 s for it.
+# The id of the visible window with exactly this title, waiting up to 10 s (or $2 s) for it.
 x11_window() {
     local id
-    for _ in $(seq 100); do
+    for _ in $(seq $((${2:-10} * 10))); do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
         [[ -n $id ]] && { echo "$id"; return 0; }
         sleep 0.1
