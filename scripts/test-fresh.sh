@@ -21,8 +21,8 @@ debian_mirror() {
     local file
     for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
         [[ -f $file ]] || continue
-        awk '$1 == "deb" { sub(/^deb +(\[[^]]*\] +)?/, ""); if ($2 == "bookworm") { print $1; exit } }' \
-            "$file"
+        awk '$1 == "deb" { sub(/^deb +(\[[^]]*\] +)?/, "")
+                           if ($2 == "bookworm") { print $1; exit } }' "$file"
     done
     for file in /etc/apt/sources.list.d/*.sources; do
         [[ -f $file ]] || continue
@@ -44,7 +44,8 @@ mounts=()
 end_inside() {
     local proc
     for proc in /proc/[0-9]*; do
-        [[ $(readlink "$proc/root" 2>/dev/null) == "$fresh" ]] && kill -9 "${proc#/proc/}" 2>/dev/null
+        [[ $(readlink "$proc/root" 2>/dev/null) == "$fresh" ]] &&
+            kill -9 "${proc#/proc/}" 2>/dev/null
     done
     return 0
 }
