@@ -6,8 +6,8 @@
 # between runs.
 windows_dependencies() {
     local prefix=$1 work=$root/build-cross/windows-sources host=x86_64-w64-mingw32
-    apt_install_missing g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev autoconf automake libtool m4 \
-        texinfo googletest
+    apt_install_missing g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev autoconf automake libtool \
+        m4 texinfo googletest
     mkdir -p "$work" "$prefix"
     if [[ ! -f $prefix/lib/libgmp.a ]]; then
         (cd "$(apt_source "$work" gmp)" && autoreconf -fi >/dev/null &&
@@ -28,6 +28,24 @@ windows_dependencies() {
         cmake --build "$work/$name" -j "$(nproc)" >/dev/null
         cmake --install "$work/$name" >/dev/null
     }
+    # Their licences, for the downloads that link them in, with the sources they came from.
+    if [[ ! -f $prefix/licences/SOURCES.txt ]]; then
+        local gmp mpfr
+        gmp=$(apt_source "$work" gmp)
+        mpfr=$(apt_source "$work" mpfr4)
+        mkdir -p "$prefix/licences"
+        cp "$gmp/debian/copyright" "$prefix/licences/gmp-copyright.txt"
+        cp "$gmp/COPYING.LESSERv3" "$prefix/licences/gmp-COPYING.LESSERv3.txt"
+        cp "$gmp/COPYINGv3" "$prefix/licences/gmp-COPYINGv3.txt"
+        cp "$mpfr/debian/copyright" "$prefix/licences/mpfr-copyright.txt"
+        cp "$mpfr/COPYING.LESSER" "$prefix/licences/mpfr-COPYING.LESSER.txt"
+        {
+            echo "GMP: Debian source package gmp" \
+                "$(dpkg-parsechangelog -l "$gmp/debian/changelog" -SVersion)"
+            echo "MPFR: Debian source package mpfr4" \
+                "$(dpkg-parsechangelog -l "$mpfr/debian/changelog" -SVersion)"
+        } >"$prefix/licences/SOURCES.txt"
+    fi
     [[ -f $prefix/lib/libgtest.a ]] ||
         cmake_dependency googletest /usr/src/googletest -DBUILD_GMOCK=OFF
     if [[ ! -f $prefix/lib/libbenchmark.a ]]; then

@@ -1,6 +1,7 @@
 #include "accessible.h"
 #include "decimalseparator.h"
 #include "faces.h"
+#include "taskbarentry.h"
 #include "unit1.h"
 #include "windowlook.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     // set just after the window's creation, it goes once.
     form1.winId();
     QApplication::setWindowIcon(ApplicationIcon());
+    AttachTaskbarEntry(&form1);
     form1.show();
     return application.exec();
 }

@@ -10,6 +10,7 @@
 #include "maker.h"
 #include "notice.h"
 #include "spinedit.h"
+#include "taskbarentry.h"
 #include "unit2.h"
 #include "windowlook.h"
 
@@ -72,7 +73,7 @@ std::string ToBytes(const QString &text)
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QWidget(parent, MainWindowType() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint)
 {
     setObjectName("Form1");

@@ -4,6 +4,7 @@
 #include "decimalseparator.h"
 #include "errorbox.h"
 #include "spinedit.h"
+#include "taskbarentry.h"
 #include "unit1.h"
 #include "unit2.h"
 
@@ -17,10 +18,15 @@
 
 #include <memory>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 class tst_TForm1 : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void startsWithTheInitialTexts();
@@ -37,11 +43,12 @@ private slots:
     void enterPressesTheFocusedButton();
     void decimalSeparatorFollowsTheLocale();
     void saveWritesTheShownCoefficient();
-    void saveLinesUpNamesInUtf8();
+    void saveWritesNamesInTheSystemCodePage();
     void nameCursorStaysInTextDuringComposition_data();
     void nameCursorStaysInTextDuringComposition();
     void saveWithoutAListShowsTheErrorBox();
     void quitClosesTheWindow();
+    void oneTaskbarEntryBearsTheTitle();
     void windowsStayAtTheirSize_data();
     void windowsStayAtTheirSize();
     void applicationTitle_data();
@@ -62,6 +69,11 @@ private:
     std::unique_ptr<QTemporaryDir> Folder;
     QString StartFolder;
 };
+
+void tst_TForm1::initTestCase()
+{
+    WatchRegionalSettings();
+}
 
 void tst_TForm1::init()
 {
@@ -337,8 +349,15 @@ void tst_TForm1::decimalSeparatorFollowsTheLocale()
     Form->SpinEdit7->Editor()->setText("20");
     Form->SpinEdit6->Editor()->setText("3");
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+#ifdef Q_OS_WIN
+    // As the Control Panel tells every window once it has changed the regional settings.
+    DWORD_PTR result = 0;
+    QVERIFY(SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, LPARAM(L"intl"),
+                                SMTO_ABORTIFHUNG, 5000, &result));
+#else
     QEvent change(QEvent::LocaleChange);
     QApplication::sendEvent(qApp, &change);
+#endif
     QCOMPARE(Form->DecimalSeparator(), ',');
     QTest::mouseClick(Form->Button2, Qt::LeftButton);
     QCOMPARE(Form->Edit3->text(), QString("4,33333333333333"));
@@ -372,17 +391,26 @@ void tst_TForm1::saveWritesTheShownCoefficient()
     QCOMPARE(Form->Edit3->text(), QString("4.33333333333333"));
 }
 
-void tst_TForm1::saveLinesUpNamesInUtf8()
+void tst_TForm1::saveWritesNamesInTheSystemCodePage()
 {
+    QFile(Folder->filePath(UnitListFileName)).open(QIODevice::WriteOnly);
+#ifdef Q_OS_WIN
+    // The ANSI code page is 1252 here: one byte a letter, "é" among them.
+    QCOMPARE(SystemCodePage(), TCodePage::SingleByte);
+    QCOMPARE(GetACP(), 1252u);
+    Form->Edit1->setText(QString::fromUtf8("Caf\u00E9"));
+    QTest::mouseClick(Form->Button3, Qt::LeftButton);
+    QCOMPARE(ListBytes(), QByteArray("Caf\xE9") + QByteArray(17, ' ') + "1\r\n");
+#else
     // The system's 8-bit encoding is UTF-8 here: ten Cyrillic letters take 20 bytes and still
     // fill ten of the 21 columns.
     QCOMPARE(SystemCodePage(), TCodePage::Utf8);
-    QFile(Folder->filePath(UnitListFileName)).open(QIODevice::WriteOnly);
     const QString name =
         QString::fromUtf8("\u0410\u0440\u0431\u0430\u043B\u0435\u0442\u0447\u0438\u043A");
     Form->Edit1->setText(name);
     QTest::mouseClick(Form->Button3, Qt::LeftButton);
     QCOMPARE(ListBytes(), name.toUtf8() + QByteArray(11, ' ') + "1\r\n");
+#endif
 }
 
 void tst_TForm1::nameCursorStaysInTextDuringComposition_data()
@@ -455,6 +483,36 @@ void tst_TForm1::quitClosesTheWindow()
     QVERIFY(Form->testAttribute(Qt::WA_QuitOnClose));
     QTest::mouseClick(Form->Button1, Qt::LeftButton);
     QVERIFY(!Form->isVisible());
+}
+
+void tst_TForm1::oneTaskbarEntryBearsTheTitle()
+{
+    TForm1 form;
+    AttachTaskbarEntry(&form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+#ifdef Q_OS_WIN
+    // Windows lists a visible window that no other owns and that is no tool window; the main
+    // window is a tool window, owned by the entry.
+    const auto main = HWND(form.winId());
+    QVERIFY(GetWindowLongPtrW(main, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    const HWND entry = GetWindow(main, GW_OWNER);
+    QVERIFY(entry);
+    QVERIFY(IsWindowVisible(entry));
+    QVERIFY(!GetWindow(entry, GW_OWNER));
+    QVERIFY(!(GetWindowLongPtrW(entry, GWL_EXSTYLE) & WS_EX_TOOLWINDOW));
+    wchar_t title[64] = {};
+    GetWindowTextW(entry, title, 64);
+    QCOMPARE(QString::fromWCharArray(title), ApplicationTitle(QApplication::applicationFilePath()));
+    // Closing the entry, as its taskbar menu does, closes the main window.
+    SendMessageW(entry, WM_CLOSE, 0, 0);
+    QTRY_VERIFY(!form.isVisible());
+    QTRY_VERIFY(!IsWindow(entry));
+#else
+    // The desktop lists ordinary windows: the main window is one, its own entry.
+    QCOMPARE(form.windowType(), Qt::Window);
+    QVERIFY(!form.windowHandle()->transientParent());
+#endif
 }
 
 void tst_TForm1::windowsStayAtTheirSize_data()

@@ -44,25 +44,33 @@ void tst_Look::faces_data()
 {
     QTest::addColumn<QString>("widget");
     QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("stretch");
 
-    QTest::newRow("label") << "Label1"
-                           << "Liberation Sans";
-    QTest::newRow("button") << "Button2"
-                            << "Liberation Sans";
-    QTest::newRow("memo") << "Memo1"
-                          << "Liberation Serif";
-    QTest::newRow("About") << "Label5"
-                           << "Liberation Sans";
+    // Windows has the classic faces, at their own width; elsewhere the substitutes, which run
+    // wider, are narrowed to keep within the labels' widths.
+#ifdef Q_OS_WIN
+    const QString sans = "MS Sans Serif", serif = "MS Serif";
+    const int narrowed = QFont::AnyStretch;
+#else
+    const QString sans = "Liberation Sans", serif = "Liberation Serif";
+    const int narrowed = 92;
+#endif
+    QTest::newRow("label") << "Label1" << sans << narrowed;
+    QTest::newRow("button") << "Button2" << sans << narrowed;
+    QTest::newRow("memo") << "Memo1" << serif << narrowed;
+    QTest::newRow("About") << "Label5" << sans << narrowed;
 }
 
 void tst_Look::faces()
 {
     QFETCH(QString, widget);
     QFETCH(QString, family);
+    QFETCH(int, stretch);
     TForm1 form;
     QWidget *shown = form.findChild<QWidget *>(widget);
     QVERIFY(shown);
     QCOMPARE(QFontInfo(shown->font()).family(), family);
+    QCOMPARE(shown->font().stretch(), stretch);
 }
 
 QTEST_MAIN(tst_Look)

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# The real quorvel.exe under wine in a private X session with a window manager: the window at its
+# size with its caption, figures typed and calculated (with both decimal separators, the second
+# set in the regional settings while the program runs), Save with the bytes it appends, the error
+# box for a missing list, a list another program holds and a read-only one, About, and Quit.
+# Writes screenshots of both windows to the docs folder.
+set -euo pipefail
+program=$1
+settingchange=$2
+holdfile=$3
+docs=$4
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../scripts/x11-session.sh"
+
+# As root, wine runs as an unprivileged user, who needs the scratch folder.
+if [[ $(id -u) -eq 0 ]]; then
+    win() { bash "$here/../../scripts/wine-unprivileged.sh" "$@"; }
+else
+    win() { wine "$@"; }
+fi
+fail() { echo "FAIL: $*"; exit 1; }
+
+x11_start_in_scratch_folder
+[[ $(id -u) -eq 0 ]] && chown 65534:65534 "$SCRATCH" units.qvl
+international='HKCU\Control Panel\International'
+set_separator() {
+    win reg add "$international" /v sDecimal /d "$1" /f >/dev/null 2>&1
+    win "$settingchange"
+}
+set_separator .
+
+# Wine takes seconds to start a program.
+window() { x11_window "$1" 30; }
+gone() { for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done; return 1; }
+
+start() {
+    win "$program" &
+    pid=$!
+    main=$(window "Quorvel info v1.0 beta") || fail "the main window did not appear"
+    x11_wait_active "$main" || fail "the main window did not become active"
+}
+
+# The figures through the tab order from the name box, then Calculate; prints both results.
+calculate() {
+    x11_click "$main" 100 15
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$1"
+    shift
+    for figure in "$@"; do
+        xdotool key Tab
+        xdotool type --delay 20 "$figure"
+    done
+    x11_click "$main" 160 67
+    echo "$(x11_copy_text "$main" 140 185) $(x11_copy_text "$main" 148 210)"
+}
+
+# The error box's title and text as Ctrl+C copies them; OK closes it.
+error_box() {
+    local box
+    box=$(window Quorvel) || fail "no error box for $1"
+    x11_wait_active "$box" || fail "the error box for $1 is not active"
+    xdotool key ctrl+c
+    sleep 0.3
+    local text
+    text=$(xclip -o -selection clipboard | tr -d '\r' | sed -n 4p)
+    [[ $text == "$2" ]] || fail "$1: the error box says '$text', not '$2'"
+    xdotool key Return
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null || fail "$1 ended the program"
+}
+
+start
+size=$(x11_client_size "$main")
+[[ $size == "201 x 289" ]] || fail "client area $size"
+xprop -id "$main" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_CLOSE ||
+    fail "the main window cannot be closed"
+xprop -id "$main" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MAXIMIZE &&
+    fail "the main window can be maximised"
+
+while read -r figures damage coefficient; do
+    # shellcheck disable=SC2086
+    got=$(calculate Knight ${figures//,/ })
+    [[ $got == "$damage $coefficient" ]] || fail "$figures gave '$got'"
+done <<'TABLE'
+2,4,5,3,10,12,7         21-42 3.66666666666667
+100,100,100,1,1,1,1     694-694 0.00142857142857143
+1,1,1,100,500,1,1       1-1 3500
+2,3,5,5,10,20,3         44-67 4.33333333333333
+TABLE
+
+# The separator of the regional settings, changed while the program runs.
+set_separator ,
+[[ $(x11_copy_text "$main" 148 210) == 4.33333333333333 ]] || fail "the shown result changed"
+x11_click "$main" 160 67
+[[ $(x11_copy_text "$main" 148 210) == 4,33333333333333 ]] ||
+    fail "after the change to ',' the coefficient reads '$(x11_copy_text "$main" 148 210)'"
+set_separator .
+x11_click "$main" 160 67
+[[ $(x11_copy_text "$main" 148 210) == 4.33333333333333 ]] || fail "back to '.', no '.'"
+
+# Save: the name in the ANSI code page (1252 here), padded, the coefficient, CR LF.
+[[ $(calculate Café 2 3 5 5 10 20 3) == "44-67 4.33333333333333" ]] || fail "Café's figures"
+x11_click "$main" 160 100
+printf 'Caf\xe9%17s4.33333333333333\r\n' '' >expected.qvl
+cmp -s units.qvl expected.qvl || fail "units.qvl holds '$(od -c units.qvl | head -3)'"
+
+# The errors of Save: each in the error box, and the program goes on with its results kept.
+mv units.qvl saved.qvl
+x11_click "$main" 160 100
+error_box "a missing list" "File not found."
+mv saved.qvl units.qvl
+mkfifo hold
+win "$holdfile" units.qvl <hold >held &
+holder=$!
+exec 3>hold
+for _ in $(seq 300); do grep -q held held 2>/dev/null && break; sleep 0.1; done
+grep -q held held || fail "the other program could not open units.qvl"
+x11_click "$main" 160 100
+error_box "a list another program holds" "I/O error 32."
+exec 3>&-
+wait "$holder" || fail "the other program failed"
+chmod a-w units.qvl
+x11_click "$main" 160 100
+error_box "a read-only list" "File access denied."
+cmp -s units.qvl expected.qvl || fail "a failed Save changed units.qvl"
+[[ $(x11_copy_text "$main" 148 210) == 4.33333333333333 ]] || fail "the results went"
+mkdir -p "$docs"
+import -window "$main" "$docs/windows-main-window.png"
+
+# About: above the main window, and one only however often it is asked for.
+x11_click "$main" 28 272
+about=$(window About) || fail "About did not open"
+xprop -id "$about" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "About is not on top"
+size=$(x11_client_size "$about")
+[[ $size == "257 x 162" ]] || fail "About client area $size"
+x11_click "$main" 28 272
+[[ $(xdotool search --onlyvisible --name '^About$' | wc -l) == 1 ]] || fail "two About windows"
+x11_screenshot "$docs/windows-about-window.png" "$main" "$about"
+
+# One click on Quit ends the program, with status 0, after About was closed.
+wmctrl -c About
+sleep 0.5
+x11_click "$main" 160 132
+gone "$pid" || fail "the program is still running after one click on Quit"
+wait "$pid" || fail "the program exited with status $?"
+echo "1 passed, 0 failed"
