@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Builds Qt 6 for 64-bit Windows (MinGW-w64) from Debian's own qt6-base source package, with
+# only what the program and its tests use: Core, Gui, Widgets, Test, the Windows platform plugin
+# and styles, and the offscreen platform; then Qt SVG from qt6-svg, which the icon test renders
+# with. Static, so that the program is one quorvel.exe. The machine's own Qt 6 serves as the host
+# Qt (moc, rcc, uic): both must be the same version. The result is kept in a cache folder outside
+# the clone, keyed by the source version, the compiler and the flags, so that a second run builds
+# nothing. Prints the prefix's path last. --packages: installs what the build needs, and stops.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/apt.sh"
+apt_install_missing g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools dpkg-dev \
+    ninja-build cmake >&2
+[[ ${1:-} == --packages ]] && exit 0
+
+unset QUORVEL_WINDOWS_PREFIX
+cache=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}/qt-windows
+sources=$cache/sources
+flags=(-release -static -static-runtime -xplatform win32-g++ -qt-host-path /usr
+       -nomake tests -nomake examples
+       -no-opengl -no-feature-vulkan -no-dbus -no-feature-sql -no-feature-network
+       -no-feature-printsupport -no-feature-concurrent -no-feature-xml
+       -no-feature-tabletevent -no-pkg-config -no-icu
+       -qt-zlib -qt-pcre -qt-libpng -qt-harfbuzz -qt-freetype -no-libjpeg -no-gif)
+toolchain=$root/cmake/x86_64-w64-mingw32.cmake
+cmake_flags=(-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+             "-DCMAKE_C_FLAGS=-ffunction-sections -fdata-sections"
+             "-DCMAKE_CXX_FLAGS=-ffunction-sections -fdata-sections")
+
+mkdir -p "$sources"
+version=$(apt_source_version "$sources" qt6-base)
+host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+[[ ${version%%+*} == "${host_version%%+*}" ]] || {
+    echo "qt6-base $version for Windows needs the same host Qt, not $host_version" >&2
+    exit 1
+}
+compiler=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
+key=$( (echo "$version" "$compiler" "${flags[*]}" "${cmake_flags[*]}" && cat "$toolchain") |
+    sha256sum | cut -c1-16)
+prefix=$cache/$key
+
+# Builds and installs one part, logging to the build folder and showing the log's end on failure.
+build_part() {
+    local build=$1
+    shift
+    rm -rf "$build"
+    mkdir -p "$build"
+    (cd "$build" && "$@") >"$build/configure.log" 2>&1 ||
+        { tail -n 40 "$build/configure.log" >&2; return 1; }
+    nice -n 19 cmake --build "$build" -j "$(nproc)" >"$build/build.log" 2>&1 ||
+        { tail -n 40 "$build/build.log" >&2; return 1; }
+    cmake --install "$build" >/dev/null
+    rm -rf "$build"
+}
+
+if [[ ! -f $prefix/.complete ]]; then
+    start=$SECONDS
+    rm -rf "$prefix"
+    tree=$(apt_source "$sources" qt6-base)
+    build_part "$cache/build-$key" "$tree/configure" -prefix "$prefix" "${flags[@]}" -- \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${cmake_flags[@]}"
+    touch "$prefix/.complete"
+    echo "Qt $version for Windows built in $((SECONDS - start)) s" >&2
+fi
+svg=$(apt_source_version "$sources" qt6-svg)
+if [[ ! -f $prefix/.complete-svg-$svg ]]; then
+    start=$SECONDS
+    tree=$(apt_source "$sources" qt6-svg)
+    build_part "$cache/build-svg-$key" "$prefix/bin/qt-configure-module" "$tree"
+    touch "$prefix/.complete-svg-$svg"
+    echo "Qt SVG $svg for Windows built in $((SECONDS - start)) s" >&2
+fi
+
+# The licences that go with the program, and the sources they came from.
+if [[ ! -f $prefix/licences/SOURCES.txt ]]; then
+    base=$(apt_source "$sources" qt6-base)
+    mkdir -p "$prefix/licences"
+    cp "$base/debian/copyright" "$prefix/licences/qt6-base-copyright.txt"
+    for licence in LGPL-3.0-only GPL-2.0-only GPL-3.0-only; do
+        cp "$base/LICENSES/$licence.txt" "$prefix/licences/Qt-$licence.txt"
+    done
+    echo "Qt: Debian source package qt6-base $version" >"$prefix/licences/SOURCES.txt"
+fi
+echo "Qt for Windows: $(du -sh "$prefix" | cut -f1) in $prefix" >&2
+echo "$prefix"

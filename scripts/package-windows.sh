@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Makes the Windows downloads in dist/: quorvel-1.0.0-beta-windows-x86_64.zip, portable (the
+# program and its licences in one folder, to start from anywhere), and quorvel-1.0.0-beta-setup.exe,
+# an installer for the current user (windows/quorvel.nsi). Every file carries the release's
+# moment, that of the newest debian/changelog entry, so that every build gives the same bytes.
+# --check-reproducible: builds both twice, the program too, in build folders of different names,
+# with other time zones and umasks, and compares them byte for byte. QUORVEL_DIST names another
+# folder than dist/ for the downloads.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/apt.sh"
+apt_install_missing zip nsis dpkg-dev
+
+if [[ ${1:-} == --check-reproducible ]]; then
+    first=$(mktemp -d)
+    second=$(mktemp -d)
+    trap 'rm -rf "$first" "$second"' EXIT
+    (umask 022 && TZ=UTC QUORVEL_DIST=$first \
+        QUORVEL_WINDOWS_BUILD=$root/build-cross/windows-a bash "$0")
+    (umask 002 && TZ=Pacific/Kiritimati QUORVEL_DIST=$second \
+        QUORVEL_WINDOWS_BUILD=$root/build-cross/windows-a-much-longer-folder-name/b bash "$0")
+    status=0
+    for file in "$first"/*; do
+        if cmp -s "$file" "$second/$(basename "$file")"; then
+            echo "reproducible: $(basename "$file") $(sha256sum <"$file" | cut -c1-16)"
+        else
+            echo "NOT reproducible: $(basename "$file")"
+            status=1
+        fi
+    done
+    exit $status
+fi
+
+bash "$root/scripts/build-windows.sh" quorvel
+qt=$(bash "$root/scripts/build-qt-windows.sh" | tail -n 1)
+prefix=$root/build-cross/windows-prefix
+version=1.0.0-beta
+epoch=$(dpkg-parsechangelog -l "$root/debian/changelog" -STimestamp)
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+folder=$stage/quorvel-$version
+mkdir -p "$folder/licences"
+cp "${QUORVEL_WINDOWS_BUILD:-$root/build-cross/windows-qt}/ui/quorvel.exe" "$folder/"
+cp "$root/LICENSE" "$folder/licences/quorvel-LICENSE.txt"
+cp "$qt"/licences/* "$prefix"/licences/* "$folder/licences/"
+# The MinGW-w64 runtime linked into the program: its C runtime, threads and GCC's support code.
+runtime_source() { dpkg-query -W -f='${source:Package} ${source:Version}' "$1"; }
+cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$folder/licences/mingw-w64-copyright.txt"
+cp /usr/share/doc/gcc-mingw-w64-base/copyright "$folder/licences/gcc-mingw-w64-copyright.txt"
+{
+    cat "$qt/licences/SOURCES.txt" "$prefix/licences/SOURCES.txt"
+    echo "MinGW-w64 runtime: Debian source package $(runtime_source mingw-w64-x86-64-dev)"
+    echo "GCC runtime (libgcc, libstdc++): Debian source package" \
+        "$(runtime_source gcc-mingw-w64-x86-64-posix-runtime)"
+} | sed 's/$/\r/' >"$folder/licences/SOURCES.txt"
+
+# The uninstaller removes exactly the licence files the installer puts there.
+(cd "$folder/licences" && ls | sort | sed 's/.*/    Delete "$INSTDIR\\licences\\&"/') \
+    >"$stage/uninstall-licences.nsh"
+find "$stage" -exec touch --no-dereference --date="@$epoch" {} +
+
+dist=${QUORVEL_DIST:-$root/dist}
+mkdir -p "$dist"
+zip=$dist/quorvel-$version-windows-x86_64.zip
+setup=$dist/quorvel-$version-setup.exe
+rm -f "$zip" "$setup"
+(cd "$stage" && find "quorvel-$version" | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ "$zip")
+SOURCE_DATE_EPOCH=$epoch makensis -V2 -DSTAGE="$folder" \
+    -DUNINSTALL_LIST="$stage/uninstall-licences.nsh" -DOUTFILE="$setup" "$root/windows/quorvel.nsi"
+echo "Built $zip ($(stat -c %s "$zip") bytes) and $setup ($(stat -c %s "$setup") bytes)"

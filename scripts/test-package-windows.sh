@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The Windows installer under wine, in a private X session: a silent install for the current user,
+# the Start-menu shortcut's program started as the shortcut starts it (in the Documents folder,
+# where the installer made an empty units.qvl), a calculation and a Save, then a silent uninstall
+# that leaves only units.qvl. Run scripts/package-windows.sh first.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/apt.sh"
+source "$root/scripts/x11-session.sh"
+apt_install_missing wine wine64 xvfb openbox xdotool xclip wmctrl x11-utils
+
+setup=$(ls "$root"/dist/quorvel-*-setup.exe 2>/dev/null | head -1)
+[[ -n $setup ]] || { echo "FAIL: no installer in dist/: run scripts/package-windows.sh first"; exit 1; }
+fail() { echo "FAIL: $*"; exit 1; }
+
+# A wine prefix of this test's own, for a user who has never installed the program.
+x11_start_in_scratch_folder
+export WINEPREFIX=$SCRATCH/prefix WINEDEBUG=-all
+if [[ $(id -u) -eq 0 ]]; then
+    chown 65534:65534 "$SCRATCH"
+    win() { setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$SCRATCH" wine "$@"; }
+else
+    win() { wine "$@"; }
+fi
+timeout 300 win wineboot -i >/dev/null 2>&1
+cp "$setup" "$SCRATCH/setup.exe"
+windows_path() { win winepath -u "$1" 2>/dev/null | tr -d '\r'; }
+documents=$(windows_path "$(win cmd /c echo %USERPROFILE%\\Documents | tr -d '\r')")
+local_data=$(windows_path "$(win cmd /c echo %LOCALAPPDATA% | tr -d '\r')")
+programs=$(windows_path "$(win cmd /c echo %APPDATA% | tr -d '\r')")"/Microsoft/Windows/Start Menu/Programs"
+installed="$local_data/Programs/Quorvel info"
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\org.example.QuorvelInfo'
+
+timeout 120 win "$SCRATCH/setup.exe" /S || fail "the silent install failed"
+for file in quorvel.exe uninstall.exe licences/SOURCES.txt licences/qt6-base-copyright.txt \
+    licences/gmp-copyright.txt licences/mpfr-copyright.txt licences/mingw-w64-copyright.txt; do
+    [[ -f $installed/$file ]] || fail "$file is not installed"
+done
+[[ -f "$programs/Quorvel info.lnk" ]] || fail "no Start-menu shortcut"
+[[ -f $documents/units.qvl && ! -s $documents/units.qvl ]] || fail "no empty units.qvl in Documents"
+win reg query "$key" /v UninstallString >/dev/null 2>&1 || fail "not in the installed programs"
+
+# As the Start menu starts it: through the shortcut, in its working folder.
+win start /unix "$programs/Quorvel info.lnk" &
+main=$(x11_window "Quorvel info v1.0 beta" 30) || fail "the shortcut started no window"
+x11_wait_active "$main" || fail "the main window did not become active"
+x11_click "$main" 160 67 # Calculate, with the figures it starts with
+[[ $(x11_copy_text "$main" 148 210) == 1 ]] || fail "the coefficient of the first figures"
+x11_click "$main" 160 100 # Save
+[[ $(cat "$documents/units.qvl") == $'Unit                 1\r' ]] ||
+    fail "Documents\\units.qvl holds '$(od -c "$documents/units.qvl" | head -2)'"
+x11_click "$main" 160 132 # Quit
+for _ in $(seq 100); do xdotool search --onlyvisible --name '^Quorvel info v1.0 beta$' \
+    >/dev/null 2>&1 || break; sleep 0.1; done
+
+# NSIS's uninstaller runs from a copy of itself and returns at once: wait for its work.
+timeout 120 win "$installed/uninstall.exe" /S || fail "the silent uninstall failed"
+for _ in $(seq 300); do [[ -e $installed ]] || break; sleep 0.1; done
+[[ -e $installed ]] && fail "left behind: $(find "$installed")"
+[[ -e "$programs/Quorvel info.lnk" ]] && fail "the shortcut is still there"
+win reg query "$key" >/dev/null 2>&1 && fail "still in the installed programs"
+[[ -f $documents/units.qvl ]] || fail "the uninstaller removed units.qvl"
+echo "1 passed, 0 failed"

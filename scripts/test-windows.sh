@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the whole program for 64-bit Windows (scripts/build-windows.sh) and tests it under wine:
+# the windows' QtTest suites on the Windows platform in a private X display, and the real
+# quorvel.exe end to end (ui/tests/wine_program.sh).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/apt.sh"
+source "$root/scripts/windows-deps.sh"
+source "$root/scripts/x11-session.sh"
+
+apt_install_missing xvfb openbox xdotool xclip wmctrl x11-utils imagemagick
+bash "$root/scripts/build-windows.sh" quorvel tst_spinedit tst_form1 tst_form2 tst_accessible \
+    tst_look win_settingchange win_holdfile
+windows_emulator
+x11_start_in_scratch_folder
+ctest --test-dir "$root/build-cross/windows-qt" --output-on-failure -L 'qtest|wine'
