@@ -18,9 +18,11 @@ char DecimalSeparator(const QLocale &locale)
     const QString point = locale.decimalPoint();
     if (point.size() != 1)
         return '.';
+    // Windows writes a character its code page lacks as '?': only what reads back is the point.
     QStringEncoder encoder(QStringConverter::System);
     const QByteArray bytes = encoder.encode(point);
-    return bytes.size() == 1 ? bytes.front() : '.';
+    QStringDecoder decoder(QStringConverter::System);
+    return bytes.size() == 1 && QString(decoder.decode(bytes)) == point ? bytes.front() : '.';
 }
 
 #ifdef Q_OS_WIN

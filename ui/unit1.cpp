@@ -77,6 +77,8 @@ TForm1::TForm1(QWidget *parent)
                           Qt::WindowCloseButtonHint)
 {
     setObjectName("Form1");
+    // Closing it ends the program, tool window or not.
+    setAttribute(Qt::WA_QuitOnClose);
     setWindowTitle("Quorvel info v1.0 beta");
     ApplyWindowLook(this, 201, 289);
 
