@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds Qt 6 for 64-bit Windows (MinGW-w64) from Debian's own qt6-base source package, with
 # only what the program and its tests use: Core, Gui, Widgets, Test, the Windows platform plugin
-# and styles, and the offscreen platform; then Qt SVG from qt6-svg, which the icon test renders
-# with. Static, so that the program is one quorvel.exe. The machine's own Qt 6 serves as the host
-# Qt (moc, rcc, uic): both must be the same version. The result is kept in a cache folder outside
-# the clone, keyed by the source version, the compiler and the flags, so that a second run builds
-# nothing. Prints the prefix's path last. --packages: installs what the build needs, and stops.
+# and styles, and the offscreen platform. Static, so that the program is one quorvel.exe. The
+# machine's own Qt 6 serves as the host Qt (moc, rcc, uic): both must be the same version. The
+# result is kept in a cache folder outside the clone, keyed by the source version, the compiler
+# and the flags, so that a second run builds nothing. Prints the prefix's path last.
+# --packages: installs what the build needs, and stops.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/apt.sh"
@@ -61,14 +61,6 @@ if [[ ! -f $prefix/.complete ]]; then
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${cmake_flags[@]}"
     touch "$prefix/.complete"
     echo "Qt $version for Windows built in $((SECONDS - start)) s" >&2
-fi
-svg=$(apt_source_version "$sources" qt6-svg)
-if [[ ! -f $prefix/.complete-svg-$svg ]]; then
-    start=$SECONDS
-    tree=$(apt_source "$sources" qt6-svg)
-    build_part "$cache/build-svg-$key" "$prefix/bin/qt-configure-module" "$tree"
-    touch "$prefix/.complete-svg-$svg"
-    echo "Qt SVG $svg for Windows built in $((SECONDS - start)) s" >&2
 fi
 
 # The licences that go with the program, and the sources they came from.

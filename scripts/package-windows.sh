@@ -41,7 +41,7 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 folder=$stage/quorvel-$version
 mkdir -p "$folder/licences"
-cp "${QUORVEL_WINDOWS_BUILD:-$root/build-cross/windows-qt}/ui/quorvel.exe" "$folder/"
+cp "${QUORVEL_WINDOWS_BUILD:-$root/build-cross/windows-qt}/quorvel.exe" "$folder/"
 cp "$root/LICENSE" "$folder/licences/quorvel-LICENSE.txt"
 cp "$qt"/licences/* "$prefix"/licences/* "$folder/licences/"
 # The MinGW-w64 runtime linked into the program: its C runtime, threads and GCC's support code.
