@@ -43,7 +43,9 @@ folder=$stage/quorvel-$version
 mkdir -p "$folder/licences"
 cp "${QUORVEL_WINDOWS_BUILD:-$root/build-cross/windows-qt}/quorvel.exe" "$folder/"
 cp "$root/LICENSE" "$folder/licences/quorvel-LICENSE.txt"
-cp "$qt"/licences/* "$prefix"/licences/* "$folder/licences/"
+for licence in "$qt"/licences/* "$prefix"/licences/*; do
+    [[ $(basename "$licence") == SOURCES.txt ]] || cp "$licence" "$folder/licences/"
+done
 # The MinGW-w64 runtime linked into the program: its C runtime, threads and GCC's support code.
 runtime_source() { dpkg-query -W -f='${source:Package} ${source:Version}' "$1"; }
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$folder/licences/mingw-w64-copyright.txt"

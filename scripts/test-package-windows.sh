@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/apt.sh"
 source "$root/scripts/x11-session.sh"
-apt_install_missing wine wine64 xvfb openbox xdotool xclip wmctrl x11-utils
+apt_install_missing wine wine64 fonts-wine xvfb openbox xdotool xclip wmctrl x11-utils
 
 setup=$(ls "$root"/dist/quorvel-*-setup.exe 2>/dev/null | head -1)
 [[ -n $setup ]] || { echo "FAIL: no installer in dist/: run scripts/package-windows.sh first"; exit 1; }
@@ -16,13 +16,13 @@ fail() { echo "FAIL: $*"; exit 1; }
 # A wine prefix of this test's own, for a user who has never installed the program.
 x11_start_in_scratch_folder
 export WINEPREFIX=$SCRATCH/prefix WINEDEBUG=-all
+wine=(wine)
 if [[ $(id -u) -eq 0 ]]; then
     chown 65534:65534 "$SCRATCH"
-    win() { setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$SCRATCH" wine "$@"; }
-else
-    win() { wine "$@"; }
+    wine=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$SCRATCH" wine)
 fi
-timeout 300 win wineboot -i >/dev/null 2>&1
+win() { "${wine[@]}" "$@"; }
+timeout 300 "${wine[@]}" wineboot -i >/dev/null 2>&1
 cp "$setup" "$SCRATCH/setup.exe"
 windows_path() { win winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 documents=$(windows_path "$(win cmd /c echo %USERPROFILE%\\Documents | tr -d '\r')")
@@ -31,7 +31,7 @@ programs=$(windows_path "$(win cmd /c echo %APPDATA% | tr -d '\r')")"/Microsoft/
 installed="$local_data/Programs/Quorvel info"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\org.example.QuorvelInfo'
 
-timeout 120 win "$SCRATCH/setup.exe" /S || fail "the silent install failed"
+timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || fail "the silent install failed"
 for file in quorvel.exe uninstall.exe licences/SOURCES.txt licences/qt6-base-copyright.txt \
     licences/gmp-copyright.txt licences/mpfr-copyright.txt licences/mingw-w64-copyright.txt; do
     [[ -f $installed/$file ]] || fail "$file is not installed"
@@ -44,17 +44,20 @@ win reg query "$key" /v UninstallString >/dev/null 2>&1 || fail "not in the inst
 win start /unix "$programs/Quorvel info.lnk" &
 main=$(x11_window "Quorvel info v1.0 beta" 30) || fail "the shortcut started no window"
 x11_wait_active "$main" || fail "the main window did not become active"
-x11_click "$main" 160 67 # Calculate, with the figures it starts with
-[[ $(x11_copy_text "$main" 148 210) == 1 ]] || fail "the coefficient of the first figures"
-x11_click "$main" 160 100 # Save
+x11_inner_frame "$main" 201 289 || fail "the main window is $(x11_client_size "$main")"
+click() { x11_click "$main" $(($1 + FRAME_BORDER)) $(($2 + FRAME_BORDER + FRAME_CAPTION)); }
+click 160 67 # Calculate, with the figures it starts with
+[[ $(x11_copy_text "$main" $((148 + FRAME_BORDER)) $((210 + FRAME_BORDER + FRAME_CAPTION))) == 1 ]] ||
+    fail "the coefficient of the first figures"
+click 160 100 # Save
 [[ $(cat "$documents/units.qvl") == $'Unit                 1\r' ]] ||
     fail "Documents\\units.qvl holds '$(od -c "$documents/units.qvl" | head -2)'"
-x11_click "$main" 160 132 # Quit
+click 160 132 # Quit
 for _ in $(seq 100); do xdotool search --onlyvisible --name '^Quorvel info v1.0 beta$' \
     >/dev/null 2>&1 || break; sleep 0.1; done
 
 # NSIS's uninstaller runs from a copy of itself and returns at once: wait for its work.
-timeout 120 win "$installed/uninstall.exe" /S || fail "the silent uninstall failed"
+timeout 120 "${wine[@]}" "$installed/uninstall.exe" /S || fail "the silent uninstall failed"
 for _ in $(seq 300); do [[ -e $installed ]] || break; sleep 0.1; done
 [[ -e $installed ]] && fail "left behind: $(find "$installed")"
 [[ -e "$programs/Quorvel info.lnk" ]] && fail "the shortcut is still there"

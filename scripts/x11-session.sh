@@ -97,3 +97,14 @@ x11_screenshot() {
     left=$((left - 30)); top=$((top - 30)); right=$((right + 30)); bottom=$((bottom + 10))
     import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$file"
 }
+
+# A window that draws its own caption and border inside its X window (a Windows tool window under
+# wine): sets FRAME_BORDER and FRAME_CAPTION from the client area it should have ($2 x $3), and
+# fails when the rest is no plausible frame.
+x11_inner_frame() {
+    local width height
+    read -r width height < <(x11_client_size "$1" | tr -d x)
+    FRAME_BORDER=$(((width - $2) / 2))
+    FRAME_CAPTION=$((height - $3 - 2 * FRAME_BORDER))
+    ((FRAME_BORDER >= 0 && FRAME_BORDER <= 8 && FRAME_CAPTION >= 12 && FRAME_CAPTION <= 30))
+}

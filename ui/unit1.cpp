@@ -77,10 +77,10 @@ TForm1::TForm1(QWidget *parent)
                           Qt::WindowCloseButtonHint)
 {
     setObjectName("Form1");
-    // Closing it ends the program, tool window or not.
-    setAttribute(Qt::WA_QuitOnClose);
     setWindowTitle("Quorvel info v1.0 beta");
     ApplyWindowLook(this, 201, 289);
+    // Closing it ends the program, tool window or not (Qt clears this for one).
+    setAttribute(Qt::WA_QuitOnClose);
 
     // Labels first: the spin boxes take their texts as accessible names.
     Label1 = NewLabel("Label1", "Unit name", {8, 8, 48, 13}, this);

@@ -47,6 +47,10 @@ void ApplyWindowLook(QWidget *window, int width, int height)
 {
     window->setFont(WindowFont());
     window->setFixedSize(width, height);
+#ifdef Q_OS_WIN
+    // A frame the user cannot drag, as the system draws it for a window of fixed size.
+    window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+#endif
     window->setBackgroundRole(QPalette::Button);
     window->setAutoFillBackground(true);
     window->installEventFilter(new TNormalStateKeeper(window));

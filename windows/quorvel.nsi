@@ -1,7 +1,8 @@
 ; The installer of Quorvel info for Windows: for the current user, with no administrator rights.
 ; makensis -DSTAGE=<folder of quorvel.exe and licences\> -DUNINSTALL_LIST=<the Delete lines of
 ; the licences> -DOUTFILE=<setup.exe> quorvel.nsi: as scripts/package-windows.sh does
-Unicode true
+; A 64-bit installer for a 64-bit program: it runs where the program does.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
