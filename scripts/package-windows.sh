@@ -60,6 +60,7 @@ cp /usr/share/doc/gcc-mingw-w64-base/copyright "$folder/licences/gcc-mingw-w64-c
 # The uninstaller removes exactly the licence files the installer puts there.
 (cd "$folder/licences" && ls | sort | sed 's/.*/    Delete "$INSTDIR\\licences\\&"/') \
     >"$stage/uninstall-licences.nsh"
+chmod -R u=rwX,go=rX "$stage"
 find "$stage" -exec touch --no-dereference --date="@$epoch" {} +
 
 dist=${QUORVEL_DIST:-$root/dist}
