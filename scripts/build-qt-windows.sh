@@ -5,13 +5,11 @@
 # machine's own Qt 6 serves as the host Qt (moc, rcc, uic): both must be the same version. The
 # result is kept in a cache folder outside the clone, keyed by the source version, the compiler
 # and the flags, so that a second run builds nothing. Prints the prefix's path last.
-# --packages: installs what the build needs, and stops.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/apt.sh"
 apt_install_missing g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools dpkg-dev \
     ninja-build cmake >&2
-[[ ${1:-} == --packages ]] && exit 0
 
 unset QUORVEL_WINDOWS_PREFIX
 cache=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}/qt-windows
@@ -39,26 +37,20 @@ key=$( (echo "$version" "$compiler" "${flags[*]}" "${cmake_flags[*]}" && cat "$t
     sha256sum | cut -c1-16)
 prefix=$cache/$key
 
-# Builds and installs one part, logging to the build folder and showing the log's end on failure.
-build_part() {
-    local build=$1
-    shift
-    rm -rf "$build"
-    mkdir -p "$build"
-    (cd "$build" && "$@") >"$build/configure.log" 2>&1 ||
-        { tail -n 40 "$build/configure.log" >&2; return 1; }
-    nice -n 19 cmake --build "$build" -j "$(nproc)" >"$build/build.log" 2>&1 ||
-        { tail -n 40 "$build/build.log" >&2; return 1; }
-    cmake --install "$build" >/dev/null
-    rm -rf "$build"
-}
-
 if [[ ! -f $prefix/.complete ]]; then
     start=$SECONDS
     rm -rf "$prefix"
     tree=$(apt_source "$sources" qt6-base)
-    build_part "$cache/build-$key" "$tree/configure" -prefix "$prefix" "${flags[@]}" -- \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${cmake_flags[@]}"
+    build=$cache/build-$key
+    rm -rf "$build"
+    mkdir -p "$build"
+    (cd "$build" && "$tree/configure" -prefix "$prefix" "${flags[@]}" -- \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${cmake_flags[@]}") >"$build/configure.log" 2>&1 ||
+        { tail -n 40 "$build/configure.log" >&2; exit 1; }
+    nice -n 19 cmake --build "$build" -j "$(nproc)" >"$build/build.log" 2>&1 ||
+        { tail -n 40 "$build/build.log" >&2; exit 1; }
+    cmake --install "$build" >/dev/null
+    rm -rf "$build"
     touch "$prefix/.complete"
     echo "Qt $version for Windows built in $((SECONDS - start)) s" >&2
 fi
