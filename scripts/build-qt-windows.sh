@@ -4,7 +4,10 @@
 # and styles, and the offscreen platform. Static, so that the program is one quorvel.exe. The
 # machine's own Qt 6 serves as the host Qt (moc, rcc, uic): both must be the same version. The
 # result is kept in a cache folder outside the clone, keyed by the source version, the compiler
-# and the flags, so that a second run builds nothing. Prints the prefix's path last.
+# and the flags, so that a second run builds nothing; a run that finds another building the same
+# Qt waits for it. Prints the prefix's path last. --prepare: only installs what the build needs
+# and fetches the source, so that the build itself can then run beside other work, touching apt
+# no more.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/apt.sh"
@@ -15,7 +18,7 @@ unset QUORVEL_WINDOWS_PREFIX
 cache=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}/qt-windows
 sources=$cache/sources
 flags=(-release -static -static-runtime -xplatform win32-g++ -qt-host-path /usr
-       -nomake tests -nomake examples
+       -nomake tests -nomake examples -optimize-size
        -no-opengl -no-feature-vulkan -no-dbus -no-feature-sql -no-feature-network
        -no-feature-printsupport -no-feature-concurrent -no-feature-xml
        -no-feature-tabletevent -no-pkg-config -no-icu
@@ -26,6 +29,10 @@ cmake_flags=(-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
              "-DCMAKE_CXX_FLAGS=-ffunction-sections -fdata-sections")
 
 mkdir -p "$sources"
+if [[ ${1:-} == --prepare ]]; then
+    apt_source "$sources" qt6-base >/dev/null
+    exit 0
+fi
 version=$(apt_source_version "$sources" qt6-base)
 host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 [[ ${version%%+*} == "${host_version%%+*}" ]] || {
@@ -37,6 +44,8 @@ key=$( (echo "$version" "$compiler" "${flags[*]}" "${cmake_flags[*]}" && cat "$t
     sha256sum | cut -c1-16)
 prefix=$cache/$key
 
+exec 9>"$cache/$key.lock"
+flock 9
 if [[ ! -f $prefix/.complete ]]; then
     start=$SECONDS
     rm -rf "$prefix"

@@ -3,25 +3,24 @@
 # program and its licences in one folder, to start from anywhere), and quorvel-1.0.0-beta-setup.exe,
 # an installer for the current user (windows/quorvel.nsi). Every file carries the release's
 # moment, that of the newest debian/changelog entry, so that every build gives the same bytes.
-# --check-reproducible: builds both twice, the program too, in build folders of different names,
-# with other time zones and umasks, and compares them byte for byte. QUORVEL_DIST names another
-# folder than dist/ for the downloads.
+# --check-reproducible: builds both again, the program too, in a build folder of another name,
+# with another time zone and umask, and compares them byte for byte with the first.
+# QUORVEL_DIST names another folder than dist/ for the downloads.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/apt.sh"
 apt_install_missing zip nsis dpkg-dev
 
 if [[ ${1:-} == --check-reproducible ]]; then
-    first=$(mktemp -d)
+    first=${QUORVEL_DIST:-$root/dist}
     second=$(mktemp -d)
-    trap 'rm -rf "$first" "$second"' EXIT
-    (umask 022 && TZ=UTC QUORVEL_DIST=$first \
-        QUORVEL_WINDOWS_BUILD=$root/build-cross/windows-a bash "$0")
+    trap 'rm -rf "$second"' EXIT
+    (umask 022 && TZ=UTC bash "$0")
     (umask 002 && TZ=Pacific/Kiritimati QUORVEL_DIST=$second \
         QUORVEL_WINDOWS_BUILD=$root/build-cross/windows-a-much-longer-folder-name/b bash "$0")
     status=0
-    for file in "$first"/*; do
-        if cmp -s "$file" "$second/$(basename "$file")"; then
+    for file in "$second"/*; do
+        if cmp -s "$file" "$first/$(basename "$file")"; then
             echo "reproducible: $(basename "$file") $(sha256sum <"$file" | cut -c1-16)"
         else
             echo "NOT reproducible: $(basename "$file")"
