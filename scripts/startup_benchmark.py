@@ -2,6 +2,8 @@
 """Times exec to the first sight of the main window and reads peak memory, for the program, a
 window with text and a bare window, alternating them: on X11 in a private Xvfb (to the window's
 MapNotify), and on Wayland in weston nested in a private Xvfb (to the first buffer committed).
+With --wine first, the Windows builds of the three under wine in a private Xvfb, with a wineserver
+kept running as a desktop keeps one (to the MapNotify of the first window larger than a pixel).
 Prints medians and ratios."""
 import os
 import re
@@ -78,16 +80,20 @@ class X11:
     def __exit__(self, *exc):
         stop(self.server)
 
+    def shown(self, event):
+        return event.type == X.MapNotify and not event.override
+
+    def launch(self, command, workdir):
+        return subprocess.Popen([command], env=self.env, cwd=workdir,
+                                stderr=subprocess.DEVNULL)
+
     def run(self, command, workdir):
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
         self.connection.sync()
         start = time.monotonic()
-        process = subprocess.Popen([command], env=self.env, cwd=workdir,
-                                   stderr=subprocess.DEVNULL)
-        while True:
-            event = self.connection.next_event()
-            if event.type == X.MapNotify and not event.override:
-                break
+        process = self.launch(command, workdir)
+        while not self.shown(self.connection.next_event()):
+            pass
         seen = time.monotonic() - start
         peak = finish(process)
         self.root.change_attributes(event_mask=0)
@@ -95,6 +101,37 @@ class X11:
         while self.connection.pending_events():
             self.connection.next_event()
         return seen, peak
+
+
+class Wine(X11):
+    name = "wine"
+
+    def __enter__(self):
+        super().__enter__()
+        self.prefix = tempfile.mkdtemp()
+        self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all")
+        subprocess.run(["bash", os.path.join(os.path.dirname(__file__), "wine-prefix.sh")],
+                       env=self.env, check=True)
+        self.wineserver = subprocess.Popen(["wineserver", "--foreground", "--persistent"],
+                                           env=self.env)
+        return self
+
+    def __exit__(self, *exc):
+        subprocess.run(["wineserver", "--kill"], env=self.env)
+        stop(self.wineserver)
+        subprocess.run(["rm", "-rf", self.prefix])
+        super().__exit__(*exc)
+
+    def shown(self, event):
+        # The program's taskbar entry, a window of a pixel, maps before its main window.
+        if event.type != X.MapNotify or event.override:
+            return False
+        geometry = event.window.get_geometry()
+        return geometry.width > 1 and geometry.height > 1
+
+    def launch(self, command, workdir):
+        return subprocess.Popen(["wine", command], env=self.env, cwd=workdir,
+                                stderr=subprocess.DEVNULL)
 
 
 class Wayland:
@@ -145,9 +182,14 @@ class Wayland:
 
 
 def main():
-    commands = [os.path.abspath(c) for c in sys.argv[1:4]]
-    rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 30
-    for platform in (X11, Wayland):
+    arguments = sys.argv[1:]
+    platforms = (X11, Wayland)
+    if arguments[0] == "--wine":
+        platforms = (Wine,)
+        arguments.pop(0)
+    commands = [os.path.abspath(c) for c in arguments[:3]]
+    rounds = int(arguments[3]) if len(arguments) > 3 else 30
+    for platform in platforms:
         with platform() as session, tempfile.TemporaryDirectory() as workdir:
             for command in commands:  # warm the caches once, untimed
                 session.run(command, workdir)

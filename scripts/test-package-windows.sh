@@ -16,13 +16,15 @@ fail() { echo "FAIL: $*"; exit 1; }
 # A wine prefix of this test's own, for a user who has never installed the program.
 x11_start_in_scratch_folder
 export WINEPREFIX=$SCRATCH/prefix WINEDEBUG=-all
-wine=(wine)
+as_user=(env)
 if [[ $(id -u) -eq 0 ]]; then
     chown 65534:65534 "$SCRATCH"
-    wine=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$SCRATCH" wine)
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$SCRATCH")
 fi
+wine=("${as_user[@]}" wine)
 win() { "${wine[@]}" "$@"; }
-timeout 300 "${wine[@]}" wineboot -i >/dev/null 2>&1
+# Read here: the user may not reach the clone.
+"${as_user[@]}" bash <"$root/scripts/wine-prefix.sh"
 cp "$setup" "$SCRATCH/setup.exe"
 windows_path() { win winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 documents=$(windows_path "$(win cmd /c echo %USERPROFILE%\\Documents | tr -d '\r')")

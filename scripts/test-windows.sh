@@ -8,7 +8,8 @@ source "$root/scripts/apt.sh"
 source "$root/scripts/windows-deps.sh"
 source "$root/scripts/x11-session.sh"
 
-# The classic faces, Marlett for the caption buttons among them, come with wine's own fonts.
+# The classic faces, Marlett for the caption buttons among them, come with wine's own fonts;
+# wine has no "MS Serif", whose substitute is the machine's Liberation Serif.
 apt_install_missing xvfb openbox xdotool xclip wmctrl x11-utils imagemagick fonts-wine
 bash "$root/scripts/build-windows.sh" quorvel tst_spinedit tst_form1 tst_form2 tst_accessible \
     tst_look win_settingchange win_holdfile

@@ -64,7 +64,7 @@ windows_emulator() {
         WINDOWS_EMULATOR="bash;$root/scripts/wine-unprivileged.sh"
     else
         export WINEPREFIX=$root/build-cross/wine WINEDEBUG=-all
-        [[ -d $WINEPREFIX ]] || timeout 300 wineboot -i
+        [[ -d $WINEPREFIX ]] || bash "$root/scripts/wine-prefix.sh"
         WINDOWS_EMULATOR=wine
     fi
 }

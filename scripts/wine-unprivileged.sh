@@ -9,10 +9,10 @@ run() {
     setpriv --reuid=$uid --regid=$uid --clear-groups \
         env HOME="$home" WINEPREFIX="$home/prefix" WINEDEBUG=-all "$@"
 }
-if [[ ! -d $home/prefix ]]; then
+if [[ ! -f $home/prefix/drive_c/windows/Fonts/marlett.ttf ]]; then
     mkdir -p "$home"
     chown $uid:$uid "$home"
-    run timeout 300 wineboot -i >/dev/null 2>&1
+    run bash <"$(dirname "$0")/wine-prefix.sh"
 fi
 # One of wine's own programs (reg, for one) runs as it is.
 if [[ ! -f $1 ]]; then

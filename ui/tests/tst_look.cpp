@@ -3,6 +3,7 @@
 #include "unit2.h"
 #include "windowlook.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QIcon>
 #include <QLabel>
@@ -55,7 +56,9 @@ void tst_Look::faces_data()
     // Windows has the classic faces, at their own width; elsewhere the substitutes, which run
     // wider, are narrowed to keep within the labels' widths.
 #ifdef Q_OS_WIN
-    const QString sans = "MS Sans Serif", serif = "MS Serif";
+    const QString sans = "MS Sans Serif";
+    // Wine has no "MS Serif": the memo takes its first substitute there.
+    const QString serif = QFontDatabase::hasFamily("MS Serif") ? "MS Serif" : "Liberation Serif";
     const int narrowed = QFont::AnyStretch;
 #else
     const QString sans = "Liberation Sans", serif = "Liberation Serif";
