@@ -15,6 +15,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # A wine prefix of this test's own, for a user who has never installed the program.
 x11_start_in_scratch_folder
+# Wine makes the user's home the Documents folder: the list there is the installer's to make.
+rm units.qvl
 export WINEPREFIX=$SCRATCH/prefix WINEDEBUG=-all
 as_user=(env)
 if [[ $(id -u) -eq 0 ]]; then
