@@ -135,7 +135,10 @@ void tst_Accessible::init()
     Watchdog = std::make_unique<TWatchdog>(std::chrono::seconds(60));
     Form = std::make_unique<TForm1>();
     Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    // Only the active window's widgets take the focus, and a window system may leave a tool
+    // window inactive when it shows.
+    Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form.get()));
 }
 
 void tst_Accessible::cleanup()
