@@ -14,6 +14,14 @@ if [[ ! -f $home/prefix/drive_c/windows/Fonts/marlett.ttf ]]; then
     chown $uid:$uid "$home"
     run bash <"$(dirname "$0")/wine-prefix.sh"
 fi
+# --end-server: ends the user's wineserver and every program under it, so that the next program
+# starts a new one on the display it is given: wine's desktop process, which serves the clipboard,
+# keeps to the display of the server it started with.
+if [[ $1 == --end-server ]]; then
+    run wineserver -k 2>/dev/null || true
+    run wineserver -w
+    exit
+fi
 # One of wine's own programs (reg, for one) runs as it is.
 if [[ ! -f $1 ]]; then
     run wine "$@"

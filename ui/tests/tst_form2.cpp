@@ -10,6 +10,25 @@
 
 #include <memory>
 
+namespace {
+
+// Makes the window active and waits until it stays so: a window manager may give a window just
+// shown the focus only after the program has already moved it on (under wine, for one).
+bool ActivateAndKeep(QWidget *window)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        window->activateWindow();
+        if (QTest::qWaitForWindowActive(window)) {
+            QTest::qWait(200);
+            if (window->isActiveWindow())
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 class tst_TForm2 : public QObject {
     Q_OBJECT
 
@@ -101,8 +120,7 @@ void tst_TForm2::secondAboutDoesNothing()
     QVERIFY(QTest::qWaitForWindowActive(Form->Form2));
     const QPoint position(Form->Form2->pos().x() + 30, Form->Form2->pos().y() + 20);
     Form->Form2->move(position);
-    Form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+    QVERIFY(ActivateAndKeep(Form.get()));
     QTest::mouseClick(Form->Button4, Qt::LeftButton);
     QTest::qWait(50);
     QVERIFY(Form->isActiveWindow()); // not activated again

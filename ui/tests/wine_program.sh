@@ -15,12 +15,16 @@ source "$here/../../scripts/x11-session.sh"
 # As root, wine runs as an unprivileged user, who needs the scratch folder.
 if [[ $(id -u) -eq 0 ]]; then
     win() { bash "$here/../../scripts/wine-unprivileged.sh" "$@"; }
+    end_wine() { win --end-server; }
 else
     win() { wine "$@"; }
+    end_wine() { wineserver -k 2>/dev/null || true; wineserver -w; }
 fi
 fail() { echo "FAIL: $*"; exit 1; }
 
 x11_start_in_scratch_folder
+# A wineserver left by a test on another display would keep this one's clipboard there.
+end_wine
 [[ $(id -u) -eq 0 ]] && chown 65534:65534 "$SCRATCH" units.qvl
 international='HKCU\Control Panel\International'
 set_separator() {
@@ -149,8 +153,10 @@ about=$(window About) || fail "About did not open"
 xprop -id "$about" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "About is not on top"
 [[ $(x11_client_size "$about") == "$((257 + 2 * border)) x $((162 + 2 * border + caption))" ]] ||
     fail "About is $(x11_client_size "$about") for a client area of 257 x 162"
-click 28 272
+click 28 272 # the click makes the main window active, and About leaves it so
+sleep 0.5
 [[ $(xdotool search --onlyvisible --name '^About$' | wc -l) == 1 ]] || fail "two About windows"
+x11_is_active "$main" || fail "About was activated again"
 x11_screenshot "$docs/windows-about-window.png" "$main" "$about"
 
 # One click on Quit ends the program, with status 0, after About was closed.
