@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds Qt 6 for 64-bit Windows (MinGW-w64) from Debian's own qt6-base source package, with
-# only what the program and its tests use: Core, Gui, Widgets, Test, the Windows platform plugin
-# and styles, and the offscreen platform. Static, so that the program is one quorvel.exe. The
-# machine's own Qt 6 serves as the host Qt (moc, rcc, uic): both must be the same version. The
-# result is kept in a cache folder outside the clone, keyed by the source version, the compiler
-# and the flags, so that a second run builds nothing; a run that finds another building the same
-# Qt waits for it. Prints the prefix's path last. --prepare: only installs what the build needs
-# and fetches the source, so that the build itself can then run beside other work, touching apt
-# no more.
+# the mends in windows/qt-patches/ and only what the program and its tests use: Core, Gui,
+# Widgets, Test, the Windows platform plugin and styles, and the offscreen platform. Static, so
+# that the program is one quorvel.exe; built for size. The machine's own Qt 6 serves as the host
+# Qt (moc, rcc, uic): both must be the same version. The result is kept in a cache folder outside
+# the clone, keyed by the source version, the compiler, the flags and the mends, so that a second
+# run builds nothing; a run that finds another building the same Qt waits for it. Prints the
+# prefix's path last. --prepare: only installs what the build needs and fetches the source, so
+# that the build itself can then run beside other work, touching apt no more.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/apt.sh"
@@ -40,8 +40,9 @@ host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
     exit 1
 }
 compiler=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
-key=$( (echo "$version" "$compiler" "${flags[*]}" "${cmake_flags[*]}" && cat "$toolchain") |
-    sha256sum | cut -c1-16)
+patches=("$root"/windows/qt-patches/*.patch)
+key=$( (echo "$version" "$compiler" "${flags[*]}" "${cmake_flags[*]}" &&
+    cat "$toolchain" "${patches[@]}") | sha256sum | cut -c1-16)
 prefix=$cache/$key
 
 exec 9>"$cache/$key.lock"
@@ -50,6 +51,11 @@ if [[ ! -f $prefix/.complete ]]; then
     start=$SECONDS
     rm -rf "$prefix"
     tree=$(apt_source "$sources" qt6-base)
+    # The program's own mends to Qt, each applied once to the source tree that every build shares.
+    for patch in "${patches[@]}"; do
+        patch -d "$tree" -p1 -R -s -f --dry-run <"$patch" >/dev/null 2>&1 ||
+            patch -d "$tree" -p1 -s -N <"$patch"
+    done
     build=$cache/build-$key
     rm -rf "$build"
     mkdir -p "$build"
