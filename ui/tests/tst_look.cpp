@@ -52,6 +52,7 @@ void tst_Look::faces_data()
     QTest::addColumn<QString>("widget");
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("stretch");
+    QTest::addColumn<int>("pixels");
 
     // Windows has the classic faces, at their own width; elsewhere the substitutes, which run
     // wider, are narrowed to keep within the labels' widths.
@@ -64,10 +65,11 @@ void tst_Look::faces_data()
     const QString sans = "Liberation Sans", serif = "Liberation Serif";
     const int narrowed = 92;
 #endif
-    QTest::newRow("label") << "Label1" << sans << narrowed;
-    QTest::newRow("button") << "Button2" << sans << narrowed;
-    QTest::newRow("memo") << "Memo1" << serif << narrowed;
-    QTest::newRow("About") << "Label5" << sans << narrowed;
+    // A raster face's size is its character height, as a vector face's is.
+    QTest::newRow("label") << "Label1" << sans << narrowed << 11;
+    QTest::newRow("button") << "Button2" << sans << narrowed << 11;
+    QTest::newRow("memo") << "Memo1" << serif << narrowed << 9;
+    QTest::newRow("About") << "Label5" << sans << narrowed << 11;
 }
 
 void tst_Look::faces()
@@ -75,11 +77,13 @@ void tst_Look::faces()
     QFETCH(QString, widget);
     QFETCH(QString, family);
     QFETCH(int, stretch);
+    QFETCH(int, pixels);
     TForm1 form;
     QWidget *shown = form.findChild<QWidget *>(widget);
     QVERIFY(shown);
     QCOMPARE(QFontInfo(shown->font()).family(), family);
     QCOMPARE(shown->font().stretch(), stretch);
+    QCOMPARE(QFontInfo(shown->font()).pixelSize(), pixels);
 }
 
 QTEST_MAIN(tst_Look)
