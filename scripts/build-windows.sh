@@ -20,6 +20,12 @@ cmake --build "$host" -j "$(nproc)" --target render_icons_tool >/dev/null
 "$host/data/render_icons_tool" --ico "$root/data/org.example.QuorvelInfo.svg" "$host/quorvel.ico"
 
 build=${QUORVEL_WINDOWS_BUILD:-$root/build-cross/windows-qt}
+# A build folder keeps the Qt it was first configured with: against another, it starts afresh.
+if [[ -f $build/CMakeCache.txt && $(cat "$build/qt-prefix" 2>/dev/null) != "$qt" ]]; then
+    rm -rf "$build"
+fi
+mkdir -p "$build"
+echo "$qt" >"$build/qt-prefix"
 windows_emulator
 export QUORVEL_WINDOWS_PREFIX=$prefix
 "$qt/bin/qt-cmake" -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
