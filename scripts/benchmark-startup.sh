@@ -10,7 +10,7 @@ if [[ ${1:-} == --windows ]]; then
     bash "$root/scripts/build-windows.sh" quorvel text_window minimal_window >/dev/null
     build=${QUORVEL_WINDOWS_BUILD:-$root/build-cross/windows-qt}
     exec /usr/bin/python3 "$root/scripts/startup_benchmark.py" --wine "$build/quorvel.exe" \
-        "$build/ui/tests/text_window.exe" "$build/ui/tests/minimal_window.exe" "${2:-30}"
+        "$build/text_window.exe" "$build/minimal_window.exe" "${2:-30}"
 fi
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$root/build" -j "$(nproc)" --target quorvel text_window minimal_window
