@@ -112,6 +112,8 @@ class Wine(X11):
         self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all")
         subprocess.run(["bash", os.path.join(os.path.dirname(__file__), "wine-prefix.sh")],
                        env=self.env, check=True)
+        # The server wineboot left would end by itself soon: one kept running takes its place.
+        subprocess.run(["wineserver", "--wait"], env=self.env)
         self.wineserver = subprocess.Popen(["wineserver", "--foreground", "--persistent"],
                                            env=self.env)
         return self
