@@ -17,16 +17,7 @@ apt_install_missing g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools d
 unset QUORVEL_WINDOWS_PREFIX
 cache=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}/qt-windows
 sources=$cache/sources
-flags=(-release -static -static-runtime -xplatform win32-g++ -qt-host-path /usr
-       -nomake tests -nomake examples -optimize-size
-       -no-opengl -no-feature-vulkan -no-dbus -no-feature-sql -no-feature-network
-       -no-feature-printsupport -no-feature-concurrent -no-feature-xml
-       -no-feature-tabletevent -no-pkg-config -no-icu
-       -qt-zlib -qt-pcre -qt-libpng -qt-harfbuzz -qt-freetype -no-libjpeg -no-gif)
-toolchain=$root/cmake/x86_64-w64-mingw32.cmake
-cmake_flags=(-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
-             "-DCMAKE_C_FLAGS=-ffunction-sections -fdata-sections"
-             "-DCMAKE_CXX_FLAGS=-ffunction-sections -fdata-sections")
+source "$root/scripts/qt-windows-options.sh"
 
 mkdir -p "$sources"
 if [[ ${1:-} == --prepare ]]; then
@@ -40,9 +31,8 @@ host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
     exit 1
 }
 compiler=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
-patches=("$root"/windows/qt-patches/*.patch)
-key=$( (echo "$version" "$compiler" "${flags[*]}" "${cmake_flags[*]}" &&
-    cat "$toolchain" "${patches[@]}") | sha256sum | cut -c1-16)
+key=$( (echo "$version" "$compiler" "${qt_windows_flags[*]}" "${qt_windows_cmake_flags[*]}" &&
+    cat "$qt_windows_toolchain" "${qt_windows_patches[@]}") | sha256sum | cut -c1-16)
 prefix=$cache/$key
 
 exec 9>"$cache/$key.lock"
@@ -50,18 +40,10 @@ flock 9
 if [[ ! -f $prefix/.complete ]]; then
     start=$SECONDS
     rm -rf "$prefix"
-    tree=$(apt_source "$sources" qt6-base)
-    # The program's own mends to Qt, each applied once to the source tree that every build shares.
-    for patch in "${patches[@]}"; do
-        patch -d "$tree" -p1 -R -s -f --dry-run <"$patch" >/dev/null 2>&1 ||
-            patch -d "$tree" -p1 -s -N <"$patch"
-    done
+    tree=$(qt_windows_source "$sources")
     build=$cache/build-$key
     rm -rf "$build"
-    mkdir -p "$build"
-    (cd "$build" && "$tree/configure" -prefix "$prefix" "${flags[@]}" -- \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${cmake_flags[@]}") >"$build/configure.log" 2>&1 ||
-        { tail -n 40 "$build/configure.log" >&2; exit 1; }
+    qt_windows_configure "$tree" "$build" "$prefix" "${qt_windows_flags[@]}"
     nice -n 19 cmake --build "$build" -j "$(nproc)" >"$build/build.log" 2>&1 ||
         { tail -n 40 "$build/build.log" >&2; exit 1; }
     cmake --install "$build" >/dev/null

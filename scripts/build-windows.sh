@@ -2,7 +2,8 @@
 # Builds the whole program for 64-bit Windows from the same sources, against Qt for Windows built
 # from Debian's source (scripts/build-qt-windows.sh) and GMP and MPFR likewise, with its icon
 # rendered by a native build of the renderer. Builds in build-cross/windows-qt/ (or the folder
-# QUORVEL_WINDOWS_BUILD names); the arguments name the targets to build (default: the program).
+# QUORVEL_WINDOWS_BUILD names), against another Qt for Windows if QUORVEL_QT_WINDOWS names its
+# prefix; the arguments name the targets to build (default: the program).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/apt.sh"
@@ -11,7 +12,7 @@ source "$root/scripts/windows-deps.sh"
 bash "$root/scripts/install-deps.sh"
 prefix=$root/build-cross/windows-prefix
 windows_dependencies "$prefix"
-qt=$(bash "$root/scripts/build-qt-windows.sh" | tail -n 1)
+qt=${QUORVEL_QT_WINDOWS:-$(bash "$root/scripts/build-qt-windows.sh" | tail -n 1)}
 
 # The Windows renderer would need Windows to run.
 host=$root/build-cross/host

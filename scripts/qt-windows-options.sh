@@ -1,0 +1,36 @@
+# Sourced by the Qt for Windows build and its benchmark: how Qt is configured for the program.
+# Only what the program and its tests use; each -no- option below is measured by
+# scripts/benchmark-qt-windows.sh.
+qt_windows_flags=(-release -static -static-runtime -xplatform win32-g++ -qt-host-path /usr
+                  -nomake tests -nomake examples -optimize-size
+                  -no-opengl -no-feature-vulkan -no-dbus -no-feature-sql -no-feature-network
+                  -no-feature-printsupport -no-feature-concurrent -no-feature-xml
+                  -no-feature-tabletevent -no-pkg-config -no-icu
+                  -qt-zlib -qt-pcre -qt-libpng -qt-harfbuzz -qt-freetype -no-libjpeg -no-gif)
+qt_windows_toolchain=$root/cmake/x86_64-w64-mingw32.cmake
+qt_windows_cmake_flags=(-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+                        "-DCMAKE_C_FLAGS=-ffunction-sections -fdata-sections"
+                        "-DCMAKE_CXX_FLAGS=-ffunction-sections -fdata-sections")
+qt_windows_patches=("$root"/windows/qt-patches/*.patch)
+
+# Unpacks qt6-base into folder $1 (once), applies the program's own mends to it, each once, and
+# prints the source tree's path. Needs apt.sh.
+qt_windows_source() {
+    local tree patch
+    tree=$(apt_source "$1" qt6-base)
+    for patch in "${qt_windows_patches[@]}"; do
+        patch -d "$tree" -p1 -R -s -f --dry-run <"$patch" >/dev/null 2>&1 ||
+            patch -d "$tree" -p1 -s -N <"$patch" >&2
+    done
+    echo "$tree"
+}
+
+# Configures source tree $1 in build folder $2 for prefix $3 with the flags that follow.
+qt_windows_configure() {
+    local tree=$1 build=$2 prefix=$3
+    shift 3
+    mkdir -p "$build"
+    (cd "$build" && "$tree/configure" -prefix "$prefix" "$@" -- \
+        -DCMAKE_TOOLCHAIN_FILE="$qt_windows_toolchain" "${qt_windows_cmake_flags[@]}") \
+        >"$build/configure.log" 2>&1 || { tail -n 40 "$build/configure.log" >&2; return 1; }
+}
