@@ -29,6 +29,9 @@ mkdir -p "$build"
 echo "$qt" >"$build/qt-prefix"
 windows_emulator
 export QUORVEL_WINDOWS_PREFIX=$prefix
+# rcc writes each resource file's time into the program: the release's moment, not the checkout's.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$root/debian/changelog" \
+    -STimestamp)}
 "$qt/bin/qt-cmake" -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.cmake" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$WINDOWS_EMULATOR" -DQUORVEL_WINDOWS_ICON="$host/quorvel.ico" \

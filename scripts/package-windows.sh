@@ -3,8 +3,9 @@
 # program and its licences in one folder, to start from anywhere), and quorvel-1.0.0-beta-setup.exe,
 # an installer for the current user (windows/quorvel.nsi). Every file carries the release's
 # moment, that of the newest debian/changelog entry, so that every build gives the same bytes.
-# --check-reproducible: builds both again, the program too, in a build folder of another name,
-# with another time zone and umask, and compares them byte for byte with the first.
+# --check-reproducible: builds both again, the program too, from a copy of the sources in a
+# folder of another name, whose files bear the time of the copy, with another time zone and
+# umask (GMP and MPFR as built for the first), and compares them byte for byte with the first.
 # QUORVEL_DIST names another folder than dist/ for the downloads.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,10 +17,15 @@ if [[ ${1:-} == --check-reproducible ]]; then
     second=$(mktemp -d)
     trap 'rm -rf "$second"' EXIT
     (umask 022 && TZ=UTC bash "$0")
-    (umask 002 && TZ=Pacific/Kiritimati QUORVEL_DIST=$second \
-        QUORVEL_WINDOWS_BUILD=$root/build-cross/windows-a-much-longer-folder-name/b bash "$0")
+    copy=$second/a-much-longer-folder-name/quorvel
+    mkdir -p "$copy/build-cross"
+    (cd "$root" && git ls-files -z --cached --others --exclude-standard |
+        xargs -0 cp --parents -t "$copy")
+    cp -a "$root/build-cross/windows-prefix" "$copy/build-cross/"
+    (umask 002 && TZ=Pacific/Kiritimati QUORVEL_DIST=$second/dist \
+        bash "$copy/scripts/package-windows.sh")
     status=0
-    for file in "$second"/*; do
+    for file in "$second"/dist/*; do
         if cmp -s "$file" "$first/$(basename "$file")"; then
             echo "reproducible: $(basename "$file") $(sha256sum <"$file" | cut -c1-16)"
         else
