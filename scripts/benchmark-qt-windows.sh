@@ -19,8 +19,9 @@ mkdir -p "$work"
 # Each option with what stands in its place when it is left out: MinGW has no libjpeg of its
 # own, so JPEG would come from Qt's copy, and Debian's source lacks Qt's copy of SQLite, so SQL
 # would come without its SQLite driver. Tablet events cannot be had: the source lacks wintab.
+# Nor Vulkan: MinGW has no Vulkan headers, and Qt's configure takes the machine's own instead.
 declare -A instead=([-no-libjpeg]=-qt-libjpeg [-no-feature-sql]=-no-sql-sqlite)
-options=(-no-opengl -no-feature-vulkan -no-dbus -no-feature-sql -no-feature-network
+options=(-no-opengl -no-dbus -no-feature-sql -no-feature-network
          -no-feature-printsupport -no-feature-concurrent -no-feature-xml -no-icu
          -no-libjpeg -no-gif)
 
@@ -63,6 +64,7 @@ done
 
 all=$work/all
 outputs all "${options[@]}" >/dev/null
+all_steps=$(steps all)
 if [[ ! -f $work/prefix-all/.complete ]]; then
     start=$SECONDS
     nice -n 19 cmake --build "$all" -j "$(nproc)" >"$all/build.log" 2>&1 ||
@@ -81,7 +83,7 @@ seconds() {
 
 echo
 echo "Qt with every option above left out: $(cat "$work/prefix-all/.complete") s wall," \
-    "$(steps all) steps"
+    "$all_steps steps"
 printf '%-26s %9s\n' "steps of" "seconds"
 printf '%-26s %9s\n' "the build itself" "$(outputs base | seconds)"
 for option in "${options[@]}"; do
