@@ -50,7 +50,7 @@ outputs() {
     cat "$build/outputs.txt"
 }
 
-steps() { ninja -C "$work/$1" -n | tail -n 1 | sed 's/^\[[0-9]*\/\([0-9]*\)\].*/\1/'; }
+steps() { ninja -C "$work/$1" -t commands | wc -l; }
 
 outputs base >/dev/null
 printf '%-26s %7s\n' "left out" "steps"
@@ -64,7 +64,6 @@ done
 
 all=$work/all
 outputs all "${options[@]}" >/dev/null
-all_steps=$(steps all)
 if [[ ! -f $work/prefix-all/.complete ]]; then
     start=$SECONDS
     nice -n 19 cmake --build "$all" -j "$(nproc)" >"$all/build.log" 2>&1 ||
@@ -83,7 +82,7 @@ seconds() {
 
 echo
 echo "Qt with every option above left out: $(cat "$work/prefix-all/.complete") s wall," \
-    "$all_steps steps"
+    "$(steps all) steps"
 printf '%-26s %9s\n' "steps of" "seconds"
 printf '%-26s %9s\n' "the build itself" "$(outputs base | seconds)"
 for option in "${options[@]}"; do
