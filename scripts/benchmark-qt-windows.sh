@@ -39,12 +39,12 @@ flags_without() {
 
 # Configures folder $1 with the options $2... left out, once, and prints its build outputs.
 outputs() {
-    local build=$work/$1
+    local name=$1 build=$work/$1
     shift
     if [[ ! -f $build/outputs.txt ]]; then
         rm -rf "$build"
         mapfile -t flags < <(flags_without "$@")
-        qt_windows_configure "$tree" "$build" "$work/prefix-$(basename "$build")" "${flags[@]}"
+        qt_windows_configure "$tree" "$build" "$work/prefix-$name" "${flags[@]}"
         ninja -C "$build" -t targets all | cut -d: -f1 | sort >"$build/outputs.txt"
     fi
     cat "$build/outputs.txt"
@@ -56,8 +56,7 @@ outputs base >/dev/null
 printf '%-26s %7s\n' "left out" "steps"
 printf '%-26s %7s\n' "(none: the build itself)" "$(steps base)"
 for option in "${options[@]}"; do
-    outputs "${option#-}" "$option" >/dev/null
-    outputs "${option#-}" | comm -13 <(outputs base) - >"$work/${option#-}/extra.txt"
+    outputs "${option#-}" "$option" | comm -13 <(outputs base) - >"$work/${option#-}.extra.txt"
     printf '%-26s %+7d\n' "$option" "$(($(steps "${option#-}") - $(steps base)))"
 done
 [[ ${1:-} == --build ]] || exit 0
@@ -86,7 +85,7 @@ echo "Qt with every option above left out: $(cat "$work/prefix-all/.complete") s
 printf '%-26s %9s\n' "steps of" "seconds"
 printf '%-26s %9s\n' "the build itself" "$(outputs base | seconds)"
 for option in "${options[@]}"; do
-    printf '%-26s %9s\n' "$option" "$(seconds <"$work/${option#-}/extra.txt")"
+    printf '%-26s %9s\n' "$option" "$(seconds <"$work/${option#-}.extra.txt")"
 done
 printf '%-26s %9s\n' "all of them" "$(outputs all | comm -13 <(outputs base) - | seconds)"
 
