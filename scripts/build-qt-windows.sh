@@ -41,9 +41,13 @@ if [[ ! -f $prefix/.complete ]]; then
     start=$SECONDS
     rm -rf "$prefix"
     tree=$(qt_windows_source "$sources")
+    # A build that was stopped goes on where it stopped: its folder is this configuration's own.
     build=$cache/build-$key
-    rm -rf "$build"
-    qt_windows_configure "$tree" "$build" "$prefix" "${qt_windows_flags[@]}"
+    if [[ ! -f $build/.configured ]]; then
+        rm -rf "$build"
+        qt_windows_configure "$tree" "$build" "$prefix" "${qt_windows_flags[@]}"
+        touch "$build/.configured"
+    fi
     nice -n 19 cmake --build "$build" -j "$(nproc)" >"$build/build.log" 2>&1 ||
         { tail -n 40 "$build/build.log" >&2; exit 1; }
     cmake --install "$build" >/dev/null

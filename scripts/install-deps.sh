@@ -4,6 +4,8 @@ set -euo pipefail
 source "$(dirname "$0")/apt.sh"
 
 packages=(cmake g++ make pkg-config libmpfr-dev qt6-base-dev libqt6svg6 fonts-liberation2)
+# The icon renderer reads the SVG through Qt's image plugin, a package of its own from Debian 13.
+(. /etc/os-release && ((${VERSION_ID:-99} >= 13))) && packages+=(qt6-svg-plugins)
 if [[ ${1:-} == --test ]]; then
     packages+=(libgtest-dev libbenchmark-dev xvfb openbox xdotool xclip wmctrl x11-utils
                imagemagick python3-xlib desktop-file-utils appstream at-spi2-core python3-pyatspi

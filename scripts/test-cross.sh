@@ -9,6 +9,7 @@ targets=("$@")
 
 source "$root/scripts/apt.sh"
 source "$root/scripts/windows-deps.sh"
+source "$root/scripts/ctest.sh"
 
 # Installs the packages that are missing, for the architecture named first (empty: the
 # machine's own).
@@ -27,7 +28,7 @@ build_and_test() {
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain.cmake" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
         "$@"
     cmake --build "$build" -j "$(nproc)"
-    ctest --test-dir "$build" --output-on-failure
+    quorvel_ctest "$target" "$build"
 }
 
 for target in "${targets[@]}"; do
@@ -48,7 +49,7 @@ for target in "${targets[@]}"; do
             -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
         cmake --build "$build" -j "$(nproc)" \
             --target quorvel tst_spinedit tst_form1 tst_form2 tst_accessible tst_look
-        ctest --test-dir "$build" --output-on-failure -L qtest
+        quorvel_ctest arm64 "$build" -L qtest
         ;;
     i386)
         need i386 g++-i686-linux-gnu libmpfr-dev:i386 libgmp-dev:i386 libgtest-dev:i386 pkg-config \

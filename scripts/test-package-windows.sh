@@ -6,8 +6,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/apt.sh"
+source "$root/scripts/windows-deps.sh"
 source "$root/scripts/x11-session.sh"
-apt_install_missing wine wine64 fonts-wine xvfb openbox xdotool xclip wmctrl x11-utils
+apt_install_missing "${wine_packages[@]}" xvfb openbox xdotool xclip wmctrl x11-utils
 
 setup=$(ls "$root"/dist/quorvel-*-setup.exe 2>/dev/null | head -1)
 [[ -n $setup ]] || { echo "FAIL: no installer in dist/: run scripts/package-windows.sh first"; exit 1; }

@@ -7,12 +7,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/apt.sh"
 source "$root/scripts/windows-deps.sh"
 source "$root/scripts/x11-session.sh"
+source "$root/scripts/ctest.sh"
 
-# The classic faces, Marlett for the caption buttons among them, come with wine's own fonts;
-# wine has no "MS Serif", whose substitute is the machine's Liberation Serif.
-apt_install_missing xvfb openbox xdotool xclip wmctrl x11-utils imagemagick fonts-wine
+# Wine has no "MS Serif", whose substitute is the machine's Liberation Serif.
+apt_install_missing xvfb openbox xdotool xclip wmctrl x11-utils imagemagick
 bash "$root/scripts/build-windows.sh" quorvel tst_spinedit tst_form1 tst_form2 tst_accessible \
     tst_look win_settingchange win_holdfile
 windows_emulator
 x11_start_in_scratch_folder
-ctest --test-dir "$root/build-cross/windows-qt" --output-on-failure -L 'qtest|wine'
+quorvel_ctest windows "$root/build-cross/windows-qt" -L 'qtest|wine'

@@ -3,6 +3,7 @@
 # UndefinedBehaviorSanitizer build, leaving out the exhaustive check.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/ctest.sh"
 
 build=$root/build
 sanitize=OFF
@@ -18,4 +19,4 @@ bash "$root/scripts/install-deps.sh" --test
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORVEL_SANITIZE=$sanitize \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" --output-on-failure "${ctest_args[@]}"
+quorvel_ctest native "$build" "${ctest_args[@]}"

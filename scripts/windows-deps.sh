@@ -1,12 +1,16 @@
 # Sourced by the Windows builds, after apt.sh: what building for 64-bit Windows needs besides Qt.
 # $root is the repo.
 
+# Wine, and its own fonts for every prefix (scripts/wine-prefix.sh): the classic faces and
+# Marlett for the caption buttons.
+wine_packages=(wine wine64 fonts-wine)
+
 # GMP and MPFR from Debian's own source packages, GoogleTest from its source in /usr/src and
 # Google Benchmark from its Debian source, built for MinGW-w64 into one prefix; each is kept
 # between runs.
 windows_dependencies() {
     local prefix=$1 work=$root/build-cross/windows-sources host=x86_64-w64-mingw32
-    apt_install_missing g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev autoconf automake libtool \
+    apt_install_missing g++-mingw-w64-x86-64-posix "${wine_packages[@]}" dpkg-dev autoconf automake libtool \
         m4 texinfo googletest
     mkdir -p "$work" "$prefix"
     if [[ ! -f $prefix/lib/libgmp.a ]]; then

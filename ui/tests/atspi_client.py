@@ -93,22 +93,23 @@ def main():
     pyatspi.setTimeout(5000, 20000)
     app = application(program_name)
     frame = app[0]
-    check(frame.getRoleName() == "frame" and frame.name == CAPTION,
+    check(frame.getRole() == pyatspi.ROLE_FRAME and frame.name == CAPTION,
           f"main window is {frame.getRoleName()} '{frame.name}'")
     print("\n".join(tree(app)))
 
     children = list(frame)
-    by_role = lambda role: [c for c in children if c.getRoleName() == role]
+    by_role = lambda role: [c for c in children if c.getRole() == role]
     for child in children:
         check(child.name == child.name.strip(), f"name with padding: '{child.name}'")
-        check(child.getRoleName() not in ("filler", "scroll bar", "unknown"),
+        check(child.getRole() not in (pyatspi.ROLE_FILLER, pyatspi.ROLE_SCROLL_BAR,
+                                      pyatspi.ROLE_UNKNOWN),
               f"a {child.getRoleName()} '{child.name}' in the window")
-        if child.getRoleName() in ("spin button", "text"):
+        if child.getRole() in (pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_TEXT):
             check(child.childCount == 0, f"'{child.name}' has parts of its own")
-    spins = by_role("spin button")
+    spins = by_role(pyatspi.ROLE_SPIN_BUTTON)
     check([s.name for s in spins] == SPIN_NAMES, f"spin buttons {[s.name for s in spins]}")
-    texts = {t.name: t for t in by_role("text")}
-    buttons = {b.name: b for b in by_role("push button")}
+    texts = {t.name: t for t in by_role(pyatspi.ROLE_TEXT)}
+    buttons = {b.name: b for b in by_role(pyatspi.ROLE_PUSH_BUTTON)}
     check(sorted(texts) == sorted(["Unit name", "Total damage", "Program coefficient",
                                    "About the program coefficient"]), f"texts {sorted(texts)}")
     check(sorted(buttons) == ["About", "Calculate", "Quit", "Save"], f"buttons {sorted(buttons)}")
@@ -175,7 +176,7 @@ def main():
              f"units.qvl holds {open(list_path, 'rb').read()!r}")
 
     buttons["About"].queryAction().doAction(0)
-    wait_for(lambda: any(w.getRoleName() == "frame" and w.name == "About" for w in app),
+    wait_for(lambda: any(w.getRole() == pyatspi.ROLE_FRAME and w.name == "About" for w in app),
              "About did not open as a frame named 'About'")
 
     buttons["Quit"].queryAction().doAction(0)

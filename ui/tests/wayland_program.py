@@ -170,7 +170,7 @@ def named(app, caption):
 
 
 def controls(frame):
-    return {(c.getRoleName(), c.name): c for c in frame}
+    return {(c.getRole(), c.name): c for c in frame}
 
 
 def text_of(obj):
@@ -190,7 +190,7 @@ def type_figures(session):
 
 def results_are_right(app, when):
     boxes = controls(named(app, CAPTION))
-    damage, coefficient = boxes[("text", "Total damage")], boxes[("text", "Program coefficient")]
+    damage, coefficient = boxes[(pyatspi.ROLE_TEXT, "Total damage")], boxes[(pyatspi.ROLE_TEXT, "Program coefficient")]
     ok = wait_for(lambda: text_of(damage) == "44-67" and
                   text_of(coefficient) == "4.33333333333333",
                   f"{when}: results '{text_of(damage)}' '{text_of(coefficient)}'", 5)
@@ -198,7 +198,7 @@ def results_are_right(app, when):
 
 
 def quit_with_status_0(session, app, when):
-    controls(named(app, CAPTION))[("push button", "Quit")].queryAction().doAction(0)
+    controls(named(app, CAPTION))[(pyatspi.ROLE_PUSH_BUTTON, "Quit")].queryAction().doAction(0)
     try:
         status = session.program.wait(10)
     except subprocess.TimeoutExpired:
@@ -242,7 +242,7 @@ def native(program, scratch):
         check(session.alive(), "a double click on the caption ended the program")
         wait_for(session.framed, f"after the double click the window is {session.frame()[2:]}", 5)
 
-        controls(named(app, CAPTION))[("push button", "About")].queryAction().doAction(0)
+        controls(named(app, CAPTION))[(pyatspi.ROLE_PUSH_BUTTON, "About")].queryAction().doAction(0)
         wait_for(lambda: named(app, "About"), "About did not open")
         # Sent as a child of the main window, so the compositor keeps it above.
         log = open(session.program_log).read()
@@ -285,7 +285,7 @@ def through_xwayland(program, scratch):
         check(session.alive(), "a double click on the caption ended the program (XWayland)")
         wait_for(lambda: client_size() == CLIENT,
                  f"after the double click the client area is {client_size()} (XWayland)", 5)
-        controls(named(app, CAPTION))[("push button", "About")].queryAction().doAction(0)
+        controls(named(app, CAPTION))[(pyatspi.ROLE_PUSH_BUTTON, "About")].queryAction().doAction(0)
         about = wait_for(lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--name", "^About$"], env=x,
             capture_output=True, text=True).stdout.split(), "About did not open (XWayland)")

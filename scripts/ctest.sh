@@ -1,0 +1,32 @@
+# Sourced by the test scripts: quorvel_ctest TARGET BUILD [CTEST ARGUMENTS] runs a build's tests
+# with ctest and fails when any test skipped, but for the skips that scripts/allowed-skips.txt
+# allows on TARGET (native, arm64, i386, windows): a skipped test has not passed.
+quorvel_ctest() {
+    local target=$1 build=$2 status=0 results skips
+    shift 2
+    results=$(realpath "$build")/ctest-results.xml
+    rm -f "$results"
+    ctest --test-dir "$build" --output-on-failure --output-junit "$results" \
+        --test-output-size-passed 4194304 --test-output-size-failed 4194304 "$@" || status=$?
+    [[ -f $results ]] || { echo "FAIL: ctest wrote no results"; return 1; }
+    # Each skip as "test: what it said": a test ctest did not run, and each QtTest or GoogleTest
+    # case that skipped within one that ran.
+    skips=$(awk '
+        /<testcase / { match($0, /name="[^"]*"/); name = substr($0, RSTART + 6, RLENGTH - 7)
+                       if ($0 ~ /status="notrun"/) print name ": not run" }
+        /^[ \t]*(<system-out>)?SKIP   : |\[  SKIPPED \] / { sub(/^[ \t]*(<system-out>)?/, ""); print name ": " $0 }
+    ' "$results" | sort -u)
+    local allowed=() target_of pattern reason line
+    while IFS=$'\t' read -r target_of pattern reason; do
+        [[ $target_of == "$target" ]] && allowed+=("$pattern")
+    done < <(grep -v '^#' "$(dirname "${BASH_SOURCE[0]}")/allowed-skips.txt")
+    while IFS= read -r line; do
+        [[ -n $line ]] || continue
+        for pattern in "${allowed[@]}"; do
+            [[ $line =~ $pattern ]] && { echo "allowed skip: $line"; continue 2; }
+        done
+        echo "FAIL: skipped: $line"
+        status=1
+    done <<<"$skips"
+    return $status
+}

@@ -1,0 +1,149 @@
+# Sourced by CI and scripts/test-fresh.sh: fresh Debian roots, as a newcomer's machine has
+# nothing but the base system, git and ca-certificates. Each release's minimal root is made
+# once a run with debootstrap from the machine's own Debian mirror; every root is a copy of it
+# with a clone of the commit under test in /root/quorvel. Only what saves time comes in from
+# outside: apt's downloaded archives, and the Qt for Windows build kept between runs. Needs root.
+FRESH_WORK=${FRESH_WORK:-}
+FRESH_KEEP=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}
+
+# The first Debian mirror the machine's apt sources name for bookworm, one-line or deb822.
+fresh_mirror() {
+    local file
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [[ -f $file ]] || continue
+        awk '$1 == "deb" { sub(/^deb +(\[[^]]*\] +)?/, "")
+                           if ($2 == "bookworm") { print $1; exit } }' "$file"
+    done
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [[ -f $file ]] || continue
+        awk 'BEGIN { RS = "" }
+             /(^|\n)Types:[^\n]*deb([ \t]|\n|$)/ && /(^|\n)Suites:[^\n]*[ \t]bookworm([ \t]|\n|$)/ {
+                 if (match($0, /(^|\n)URIs:[ \t]*[^ \t\n]+/)) {
+                     uri = substr($0, RSTART, RLENGTH); sub(/^\n?URIs:[ \t]*/, "", uri)
+                     print uri; exit
+                 }
+             }' "$file"
+    done | head -1
+}
+
+# Where this run's roots go, and their removal at exit, whatever happened.
+fresh_begin() {
+    [[ -n $FRESH_WORK ]] && return 0
+    source "$(dirname "${BASH_SOURCE[0]}")/apt.sh"
+    apt_install_missing debootstrap git
+    FRESH_WORK=$(mktemp -d /var/tmp/quorvel-fresh.XXXXXX)
+    export FRESH_WORK
+    trap 'fresh_end' EXIT
+    trap 'exit 130' INT TERM
+}
+
+# The processes running inside root $1, or only those named $2.
+fresh_pids() {
+    local proc
+    for proc in /proc/[0-9]*; do
+        [[ $(readlink "$proc/root" 2>/dev/null) == "$1" ]] || continue
+        [[ -z ${2:-} || $(cat "$proc/comm" 2>/dev/null) == "$2" ]] && echo "${proc#/proc/}"
+    done
+    return 0
+}
+
+# Ends whatever still runs inside root $1.
+fresh_end_inside() {
+    local pid
+    for pid in $(fresh_pids "$1"); do kill -9 "$pid" 2>/dev/null || true; done
+    return 0
+}
+
+# Unmounts what is mounted in root $1, deepest first, keeps the archives apt downloaded there,
+# and removes it.
+fresh_remove() {
+    local root=$1 target
+    fresh_end_inside "$root"
+    sleep 1
+    if [[ -f $root.release ]]; then
+        cp -n -l "$root"/var/cache/apt/archives/*.deb "$FRESH_KEEP/apt-archives/$(cat "$root.release")/" \
+            2>/dev/null || true
+        rm -f "$root.release"
+    fi
+    for target in $(findmnt -rn -o TARGET | grep -F "$root" | sort -r); do
+        umount "$target" 2>/dev/null || umount -l "$target" || true
+    done
+    if findmnt -rn -o TARGET | grep -qF "$root"; then
+        echo "FAIL: still mounted in $root"
+        return 1
+    fi
+    rm -rf --one-file-system "$root"
+}
+
+fresh_end() {
+    local root status=0
+    [[ -n $FRESH_WORK && -d $FRESH_WORK ]] || return 0
+    for root in "$FRESH_WORK"/*/; do
+        [[ -d $root ]] && { fresh_remove "${root%/}" || status=1; }
+    done
+    rm -rf --one-file-system "$FRESH_WORK" || status=1
+    return $status
+}
+
+# The minimal root of release $1 (bookworm or trixie), made once a run; prints its path.
+fresh_template() {
+    local release=$1 template=$FRESH_WORK/template-$1 mirror file keyring
+    exec {lock}>"$FRESH_WORK/template-$release.lock"
+    flock "$lock"
+    if [[ ! -f $template.done ]]; then
+        mirror=$(fresh_mirror)
+        [[ -n $mirror ]] || { echo "FAIL: the apt sources name no Debian mirror" >&2; return 1; }
+        mkdir -p "$FRESH_KEEP/apt-archives/$release"
+        debootstrap --variant=minbase --include=git,ca-certificates \
+            --cache-dir="$FRESH_KEEP/apt-archives/$release" "$release" "$template" "$mirror" \
+            >"$template.log" 2>&1 || { tail -n 30 "$template.log" >&2; return 1; }
+        # The machine's sources for that mirror, for this release, where the root has the
+        # keyrings they name.
+        rm -f "$template/etc/apt/sources.list"
+        for file in /etc/apt/sources.list /etc/apt/sources.list.d/*; do
+            [[ -f $file ]] && grep -qF "$mirror" "$file" || continue
+            for keyring in $(sed -n 's/^Signed-By: *//p; s/.*signed-by=\([^] ]*\).*/\1/p' "$file"); do
+                [[ -f $template$keyring ]] || continue 2
+            done
+            sed "s/\bbookworm\b/$release/g" "$file" >"$template$file"
+        done
+        touch "$template.done"
+    fi
+    exec {lock}>&-
+    echo "$template"
+}
+
+# Makes root $1 of release $2 from its minimal root, with a clone of the commit under test.
+fresh_make() {
+    local name=$1 release=$2 repo root template
+    repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    root=$FRESH_WORK/$name
+    template=$(fresh_template "$release")
+    mkdir "$root"
+    # A mount point of its own, so that a test may make its mounts private there.
+    mount --bind "$root" "$root"
+    cp -a "$template/." "$root/"
+    mount -t proc proc "$root/proc"
+    mount -t sysfs sysfs "$root/sys"
+    mount --bind /dev "$root/dev"
+    mount --bind /dev/pts "$root/dev/pts"
+    mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+    # Each root has archives of its own, since apt locks the folder while it downloads.
+    echo "$release" >"$root.release"
+    cp -l "$FRESH_KEEP/apt-archives/$release"/*.deb "$root/var/cache/apt/archives/" 2>/dev/null ||
+        true
+    mkdir -p "$FRESH_KEEP/qt-windows" "$root/root/.cache/quorvel/qt-windows"
+    mount --bind "$FRESH_KEEP/qt-windows" "$root/root/.cache/quorvel/qt-windows"
+    git clone -q "$repo" "$root/root/quorvel"
+    git -C "$root/root/quorvel" checkout -q --detach "$(git -C "$repo" rev-parse HEAD)"
+}
+
+# Runs command $2 (a bash command line) in the clone in root $1, as root with a clean
+# environment; the variables that follow are set for it. FRESH_TIMEOUT: seconds it may take.
+fresh_run() {
+    local name=$1 command=$2
+    shift 2
+    ${FRESH_TIMEOUT:+timeout -k 10 "$FRESH_TIMEOUT"} chroot "$FRESH_WORK/$name" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin ${CI:+CI=$CI} "$@" \
+        bash -c "cd /root/quorvel && $command"
+}
