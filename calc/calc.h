@@ -125,5 +125,7 @@ std::string FormatUnitLine(const std::string &name, const std::string &coefficie
 
 // Appends line + CR LF to the existing file, keeping other writers out, flushed to disk before
 // it returns; never creates the file. Throws EInOutError on the first failing step; the file is
-// then left as it was. On Windows the name is in the system's code page.
+// then put back as it was, unless the failure lasts so that it cannot be: it then holds what
+// it held before the end-of-file mark (all of it, without a mark), followed by the part of the
+// line written before the failure. On Windows the name is in the system's code page.
 void AppendUnitLine(const std::string &fileName, const std::string &line);

@@ -108,7 +108,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Fault("a failed call was reported as success");
     if (failed && !calls.Persistent && now != old)
         Fault("a failed save did not put the file back");
-    if (failed && calls.Persistent && now != old && !now.starts_with(Trimmed(old)))
-        Fault("a failed save damaged what was there before the line");
+    // A failure that lasts cannot be undone: what stands after the kept part is what was
+    // written of the line before it.
+    const std::string kept = Trimmed(old);
+    if (failed && calls.Persistent && now != old &&
+        !(now.starts_with(kept) && (line + "\r\n").starts_with(now.substr(kept.size()))))
+        Fault("a failed save left other bytes than the old ones or a part of the line");
     return 0;
 }

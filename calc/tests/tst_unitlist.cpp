@@ -352,34 +352,48 @@ TEST_F(UnitListFile, FullDiskLeavesTheFileAsItWas)
 
 class EveryFailurePoint : public UnitListFile, public testing::WithParamInterface<bool> {};
 
-TEST_P(EveryFailurePoint, LeavesTheOldBytesOrOneWholeLine)
+TEST_P(EveryFailurePoint, LeavesTheOldBytesOrWhatCouldNotBeUndone)
 {
     // A mark to cut, and a line longer than the output buffer, so that every step is taken.
     const std::string old = "Old  1\r\n\x1A"
                             "tail";
-    const std::string line = FormatUnitLine(std::string(300, 'n'), "1");
     const std::string trimmed = "Old  1\r\n";
-    bool succeeded = false;
-    for (int failAt = 1; !succeeded; ++failAt) {
-        ASSERT_LT(failAt, 100) << "the save never succeeds";
+    const std::string line = FormatUnitLine(std::string(300, 'n'), "1");
+    const std::string written = line + Crlf; // 303 bytes, written 128 at a time
+    // The steps in order: open, lock, size, seek, read the tail, cut it at the mark, seek, three
+    // writes, flush, close. A failure that lasts leaves what was done before it.
+    const std::string lasting[] = {
+        old,
+        old,
+        old,
+        old,
+        old,
+        old, // up to the cut, which fails itself
+        trimmed,
+        trimmed,                          // the seek, the first write
+        trimmed + written.substr(0, 128), // the second write
+        trimmed + written.substr(0, 256), // the third write
+        trimmed + written,
+        trimmed + written, // the flush, the close
+    };
+    const int steps = int(std::size(lasting));
+    for (int failAt = 1; failAt <= steps + 1; ++failAt) {
         WriteAll(File, old);
         TFailingCalls calls;
         calls.FailAt = failAt;
         calls.Persistent = GetParam();
         const auto error = SaveError([&] { AppendUnitLine(calls, File.string(), line); });
-        succeeded = !error;
         const std::string now = ReadAll(File);
-        if (succeeded) {
-            EXPECT_EQ(now, trimmed + line + Crlf);
-            EXPECT_LT(calls.Calls, failAt) << "a failed call was reported as success";
-        } else {
-            EXPECT_EQ(error->ErrorCode, 1117) << "call " << failAt;
-            EXPECT_STREQ(error->what(), "I/O error 1117");
-            if (!GetParam())
-                EXPECT_EQ(now, old) << "call " << failAt;
-            else
-                EXPECT_TRUE(now == old || now.starts_with(trimmed)) << "call " << failAt;
+        if (failAt > steps) {
+            EXPECT_FALSE(error) << "no step failed";
+            EXPECT_EQ(now, trimmed + written);
+            EXPECT_EQ(calls.Calls, steps);
+            continue;
         }
+        ASSERT_TRUE(error) << "step " << failAt << " failed, and the save was reported done";
+        EXPECT_EQ(error->ErrorCode, 1117) << "step " << failAt;
+        EXPECT_STREQ(error->what(), "I/O error 1117");
+        EXPECT_EQ(now, GetParam() ? lasting[failAt - 1] : old) << "step " << failAt;
     }
 }
 
