@@ -2,8 +2,9 @@
 # Runs the README's two commands as a newcomer would, on a fresh Debian 12 (bookworm, the
 # default) or 13 (trixie): in a minimal root with git and ca-certificates (scripts/fresh-root.sh),
 # in a clone of the commit under test, as root with a clean environment, scripts/run.sh must
-# build and start the program (still running after 20 s), then scripts/test.sh must pass. The
-# root and everything mounted in it go at the end, whatever happened. Needs root.
+# build and start the program (still running after 20 s), then scripts/test.sh must pass and
+# leave the clone as it was. The root and everything mounted in it go at the end, whatever
+# happened. Needs root.
 set -euo pipefail
 release=${1:-bookworm}
 source "$(dirname "$0")/fresh-root.sh"
@@ -47,5 +48,11 @@ if ! FRESH_TIMEOUT=3600 fresh_run "$name" 'bash scripts/test.sh'; then
     status=1
 fi
 lap "test.sh: packages, build and tests"
+changed=$(fresh_run "$name" 'git status --porcelain')
+if [[ -n $changed ]]; then
+    echo "FAIL: the tests changed the source tree:"
+    echo "$changed"
+    status=1
+fi
 fresh_remove "$FRESH_WORK/$name"
 exit $status

@@ -3,12 +3,12 @@
 # size with its caption, figures typed and calculated (with both decimal separators of the
 # regional settings), Save with the bytes it appends, the error
 # box for a missing list, a list another program holds and a read-only one, About, and Quit.
-# Writes screenshots of both windows to the docs folder.
+# Writes screenshots of both windows to folder $4 (scripts/screenshots.sh copies them into docs/).
 set -euo pipefail
 program=$1
 settingchange=$2
 holdfile=$3
-docs=$4
+screenshots=$4
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/x11-session.sh"
 
@@ -144,8 +144,8 @@ click 160 100
 error_box "a read-only list" "File access denied."
 cmp -s units.qvl expected.qvl || fail "a failed Save changed units.qvl"
 [[ $(copy_text 148 210) == 4.33333333333333 ]] || fail "the results went"
-mkdir -p "$docs"
-import -window "$main" "$docs/windows-main-window.png"
+mkdir -p "$screenshots"
+import -window "$main" "$screenshots/windows-main-window.png"
 
 # About: above the main window, and one only however often it is asked for.
 click 28 272
@@ -157,7 +157,7 @@ click 28 272 # the click makes the main window active, and About leaves it so
 sleep 0.5
 [[ $(xdotool search --onlyvisible --name '^About$' | wc -l) == 1 ]] || fail "two About windows"
 x11_is_active "$main" || fail "About was activated again"
-x11_screenshot "$docs/windows-about-window.png" "$main" "$about"
+x11_screenshot "$screenshots/windows-about-window.png" "$main" "$about"
 
 # One click on Quit ends the program, with status 0, after About was closed.
 wmctrl -c About

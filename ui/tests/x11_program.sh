@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The built program in a real X session: its icon for the taskbar, figures typed through the tab
-# order, Calculate, the results read back, Save, the line in units.qvl, Quit. Writes a screenshot
-# to the docs folder.
+# order, Calculate, the results read back, Save, the line in units.qvl, Quit. Writes screenshots
+# of both windows to folder $2 (scripts/screenshots.sh copies them into docs/).
 set -euo pipefail
 program=$1
-docs=$2
+screenshots=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/x11-session.sh"
 
@@ -30,8 +30,8 @@ for figure in 2 3 5 5 10 20 3; do
 done
 x11_click "$main" 160 67 # Calculate
 # The picture shows the results as Calculate leaves them, before copying moves the cursor.
-mkdir -p "$docs"
-import -window "$main" "$docs/main-window.png"
+mkdir -p "$screenshots"
+import -window "$main" "$screenshots/main-window.png"
 damage=$(x11_copy_text "$main" 140 185)
 coefficient=$(x11_copy_text "$main" 148 210)
 [[ $damage == "44-67" ]] || fail "total damage '$damage'"
@@ -61,7 +61,7 @@ icon "$about" || fail "the About window's icon"
 [[ $(xdotool search --onlyvisible --name '^Quorvel info v1.0 beta$') == "$main" ]] ||
     fail "the main window went away"
 
-x11_screenshot "$docs/about-window.png" "$main" "$about"
+x11_screenshot "$screenshots/about-window.png" "$main" "$about"
 
 wmctrl -c About
 sleep 0.5
