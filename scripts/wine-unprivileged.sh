@@ -27,9 +27,10 @@ if [[ ! -f $1 ]]; then
     run wine "$@"
     exit
 fi
-# A copy the user can reach, whatever the folders above the build tree allow.
+# A copy the user can reach, whatever the folders above the build tree allow, with the file that
+# QUORVEL_WINE_COPY names beside it.
 copy=$(mktemp -d "$home/run.XXXXXX")
-cp "$1" "$copy/"
+cp "$1" ${QUORVEL_WINE_COPY:+"$QUORVEL_WINE_COPY"} "$copy/"
 chown -R $uid:$uid "$copy"
 program=$copy/$(basename "$1")
 shift

@@ -13,9 +13,8 @@
 #include <windows.h>
 #endif
 
-char DecimalSeparator(const QLocale &locale)
+char DecimalSeparator(const QString &point)
 {
-    const QString point = locale.decimalPoint();
     if (point.size() != 1)
         return '.';
     // Windows writes a character its code page lacks as '?': only what reads back is the point.
@@ -27,11 +26,23 @@ char DecimalSeparator(const QLocale &locale)
 
 #ifdef Q_OS_WIN
 
+QString SystemDecimalPoint()
+{
+    // The user's setting itself, which the "intl" broadcast announces: the locale calls may keep
+    // answering what a process read first (wine's do).
+    wchar_t point[16];
+    DWORD size = sizeof point;
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\International", L"sDecimal", RRF_RT_REG_SZ,
+                     nullptr, point, &size) == ERROR_SUCCESS)
+        return QString::fromWCharArray(point);
+    return QLocale::system().decimalPoint();
+}
+
 namespace {
 
-// Qt 6.4 reads the system locale's decimal point afresh at each call, but on Windows no widget
-// hears of a change: the platform plugin drops the "intl" setting change that the system
-// broadcasts, and QApplication forwards QEvent::LocaleChange to the windows everywhere else.
+// On Windows no widget hears of a change of the regional settings: the platform plugin drops the
+// "intl" setting change that the system broadcasts, and QApplication forwards
+// QEvent::LocaleChange to the windows everywhere else.
 class TRegionalSettingsWatch : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
@@ -58,6 +69,11 @@ void WatchRegionalSettings()
 }
 
 #else
+
+QString SystemDecimalPoint()
+{
+    return QLocale::system().decimalPoint();
+}
 
 // Elsewhere the settings are the locale's environment, which a running program keeps.
 void WatchRegionalSettings() {}

@@ -2,11 +2,15 @@
 // and the spin boxes accept as a key.
 #pragma once
 
-class QLocale;
+class QString;
 
-// The locale's decimal point when it is a single character that is one byte in the system's
-// 8-bit encoding, else '.'.
-char DecimalSeparator(const QLocale &locale);
+// The decimal point when it is a single character that is one byte in the system's 8-bit
+// encoding, else '.'.
+char DecimalSeparator(const QString &point);
+
+// The user's decimal point as the system has it now: on Windows the regional "Decimal symbol",
+// read afresh from the user's settings, elsewhere that of the locale the program was started in.
+QString SystemDecimalPoint();
 
 // Has every top-level window told of a change of the regional settings (QEvent::LocaleChange)
 // while the program runs. Call once, after the QApplication is made.

@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -230,7 +229,7 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::ReadDecimalSeparator()
 {
-    Separator = ::DecimalSeparator(QLocale());
+    Separator = ::DecimalSeparator(SystemDecimalPoint());
     for (TSpinEdit *spin : findChildren<TSpinEdit *>())
         spin->SetDecimalSeparator(QChar::fromLatin1(Separator));
 }

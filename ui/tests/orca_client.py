@@ -75,7 +75,9 @@ def typed(text):
     return lambda: subprocess.run(["xdotool", "type", "--delay", "50", text], check=True)
 
 
-if not wait_until(lambda: "Startup complete" in log_text(), 30):
+# What Orca logs once it listens: Orca 43 (Debian 12), then Orca 48 (Debian 13).
+STARTED = ("Startup complete", "ORCA: Starting Atspi main event loop")
+if not wait_until(lambda: any(mark in log_text() for mark in STARTED), 30):
     print("FAIL: Orca did not start")
     print(log_text()[-3000:])
     sys.exit(1)

@@ -237,12 +237,13 @@ void tst_Accessible::spinValue_data()
     QTest::addColumn<QString>("spin");
     QTest::addColumn<double>("set");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maximum");
 
-    QTest::newRow("inside") << "SpinEdit3" << 42.0 << "42";
-    QTest::newRow("above the maximum") << "SpinEdit3" << 1000.0 << "100";
-    QTest::newRow("below the minimum") << "SpinEdit7" << -5.0 << "1";
-    QTest::newRow("quantity maximum") << "SpinEdit7" << 1e12 << "9999";
-    QTest::newRow("fraction rounds") << "SpinEdit5" << 7.6 << "8";
+    QTest::newRow("inside") << "SpinEdit3" << 42.0 << "42" << 100;
+    QTest::newRow("above the maximum") << "SpinEdit3" << 1000.0 << "100" << 100;
+    QTest::newRow("below the minimum") << "SpinEdit7" << -5.0 << "1" << 9999;
+    QTest::newRow("quantity maximum") << "SpinEdit7" << 1e12 << "9999" << 9999;
+    QTest::newRow("fraction rounds") << "SpinEdit5" << 7.6 << "8" << 500;
 }
 
 void tst_Accessible::spinValue()
@@ -250,11 +251,12 @@ void tst_Accessible::spinValue()
     QFETCH(QString, spin);
     QFETCH(double, set);
     QFETCH(QString, text);
+    QFETCH(int, maximum);
     auto *box = Form->findChild<TSpinEdit *>(spin);
     QAccessibleValueInterface *value = Interface(spin)->valueInterface();
     QVERIFY(value);
     QCOMPARE(value->minimumValue().toInt(), 1);
-    QCOMPARE(value->maximumValue().toInt(), box->Maximum());
+    QCOMPARE(value->maximumValue().toInt(), maximum);
     QCOMPARE(value->minimumStepSize().toInt(), 1);
     value->setCurrentValue(set);
     QCOMPARE(box->text(), text);
@@ -315,9 +317,9 @@ void tst_Accessible::pressActionCalculatesInRange()
     action->doAction(QAccessibleActionInterface::pressAction()); // clicks once it has animated
     QTRY_COMPARE(Form->SpinEdit3->text(), QString("100"));
     QVERIFY(Form->SpinEdit3->hasFocus());
-    const TCalcResult expected = Calculate({2, 3, 100, 5, 10, 20, 3}, '.');
-    QCOMPARE(Form->Edit2->text(), QString::fromStdString(expected.TotalDamageText));
-    QCOMPARE(Form->Edit3->text(), QString::fromStdString(expected.CoefficientText));
+    // Figures 2, 3, 100, 5, 10, 20, 3.
+    QCOMPARE(Form->Edit2->text(), QString("272-409"));
+    QCOMPARE(Form->Edit3->text(), QString("0.764705882352941"));
 }
 
 void tst_Accessible::focusIsToldBeforeSelection_data()

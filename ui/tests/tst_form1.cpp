@@ -41,7 +41,8 @@ private slots:
     void clickWithoutFocusChangeBringsBoxesIntoRange();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
-    void decimalSeparatorFollowsTheLocale();
+    void decimalSeparatorFollowsTheSystem_data();
+    void decimalSeparatorFollowsTheSystem();
     void saveWritesTheShownCoefficient();
     void saveWritesNamesInTheSystemCodePage();
     void nameCursorStaysInTextDuringComposition_data();
@@ -201,7 +202,8 @@ void tst_TForm1::calculateBringsBoxesIntoRange()
 {
     QFETCH(QString, attack);
     QFETCH(QString, shown);
-    // Figures 2, 3, ?, 5, 10, 20, 3: with attack 1 the factor is 0.88, the damage 35-52.
+    // Figures 2, 3, ?, 5, 10, 20, 3: with attack 1 the factor is 0.88, the damage 35-52, the hit
+    // 2 and the life 13.
     Form->SpinEdit1->Editor()->setText("2");
     Form->SpinEdit2->Editor()->setText("3");
     Form->SpinEdit4->Editor()->setText("5");
@@ -213,11 +215,8 @@ void tst_TForm1::calculateBringsBoxesIntoRange()
     Form->SpinEdit3->Editor()->setText(attack);
     QTest::mouseClick(Form->Button2, Qt::LeftButton);
     QCOMPARE(Form->SpinEdit3->Editor()->text(), shown);
-    TUnitFigures figures{2, 3, 1, 5, 10, 20, 3};
-    const TCalcResult expected = Calculate(figures, '.');
-    QCOMPARE(Form->Edit2->text(), QString::fromStdString(expected.TotalDamageText));
-    QCOMPARE(Form->Edit3->text(), QString::fromStdString(expected.CoefficientText));
     QCOMPARE(Form->Edit2->text(), QString("35-52"));
+    QCOMPARE(Form->Edit3->text(), QString("6.5"));
 }
 
 void tst_TForm1::SetFigures(const QStringList &figures)
@@ -265,23 +264,35 @@ void tst_TForm1::clickWithoutFocusChangeBringsBoxesIntoRange_data()
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("attackShown");
     QTest::addColumn<QString>("quantityShown");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("coefficient");
 
+    // Figures 2, 3, attack, 5, 10, quantity, 3: attack 100 makes the factor 6.82 and the hit
+    // 17, attack 1 the factor 0.88 and the hit 2; the life is 13 either way.
     QTest::newRow("above") << "1000"
                            << "10000"
                            << "100"
-                           << "9999";
+                           << "9999"
+                           << "136386-204579"
+                           << "0.764705882352941";
     QTest::newRow("below") << "0"
                            << "-3"
                            << "1"
-                           << "1";
+                           << "1"
+                           << "1-2"
+                           << "6.5";
     QTest::newRow("hexadecimal above") << "$FF"
                                        << "$7FFFFFFF"
                                        << "100"
-                                       << "9999";
-    QTest::newRow("not numbers keep their text") << "1.5"
-                                                 << ""
-                                                 << "1.5"
-                                                 << "";
+                                       << "9999"
+                                       << "136386-204579"
+                                       << "0.764705882352941";
+    QTest::newRow("not numbers keep their text, and read as 1") << "1.5"
+                                                                << ""
+                                                                << "1.5"
+                                                                << ""
+                                                                << "1-2"
+                                                                << "6.5";
 }
 
 void tst_TForm1::clickWithoutFocusChangeBringsBoxesIntoRange()
@@ -290,6 +301,8 @@ void tst_TForm1::clickWithoutFocusChangeBringsBoxesIntoRange()
     QFETCH(QString, quantity);
     QFETCH(QString, attackShown);
     QFETCH(QString, quantityShown);
+    QFETCH(QString, damage);
+    QFETCH(QString, coefficient);
     SetFigures({"2", "3", attack, "5", "10", quantity, "3"});
     Form->SpinEdit3->setFocus();
     QTRY_VERIFY(Form->SpinEdit3->hasFocus());
@@ -297,12 +310,8 @@ void tst_TForm1::clickWithoutFocusChangeBringsBoxesIntoRange()
     QVERIFY(Form->SpinEdit3->hasFocus());
     QCOMPARE(Form->SpinEdit3->text(), attackShown);
     QCOMPARE(Form->SpinEdit7->text(), quantityShown);
-    const TUnitFigures figures{2, 3, Form->SpinEdit3->Value(), 5, 10, Form->SpinEdit7->Value(), 3};
-    QVERIFY(figures.AttackSkill >= 1 && figures.AttackSkill <= 100);
-    QVERIFY(figures.Quantity >= 1 && figures.Quantity <= 9999);
-    const TCalcResult expected = Calculate(figures, '.');
-    QCOMPARE(Form->Edit2->text(), QString::fromStdString(expected.TotalDamageText));
-    QCOMPARE(Form->Edit3->text(), QString::fromStdString(expected.CoefficientText));
+    QCOMPARE(Form->Edit2->text(), damage);
+    QCOMPARE(Form->Edit3->text(), coefficient);
 }
 
 void tst_TForm1::enterPressesTheFocusedButton_data()
@@ -339,32 +348,71 @@ void tst_TForm1::enterPressesTheFocusedButton()
         QTRY_VERIFY(Form->Form2->isVisible());
 }
 
-void tst_TForm1::decimalSeparatorFollowsTheLocale()
-{
-    for (auto *spin : {Form->SpinEdit1, Form->SpinEdit2, Form->SpinEdit3, Form->SpinEdit4,
-                       Form->SpinEdit5, Form->SpinEdit7, Form->SpinEdit6})
-        spin->Editor()->setText(QString::number(spin == Form->SpinEdit5 ? 10 : 5));
-    Form->SpinEdit1->Editor()->setText("2");
-    Form->SpinEdit2->Editor()->setText("3");
-    Form->SpinEdit7->Editor()->setText("20");
-    Form->SpinEdit6->Editor()->setText("3");
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 #ifdef Q_OS_WIN
+void tst_TForm1::decimalSeparatorFollowsTheSystem_data()
+{
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<char>("separator");
+
+    // The regional "Decimal symbol", changed while the program runs.
+    QTest::newRow("comma") << "," << ',';
+    QTest::newRow("period") << "." << '.';
+    QTest::newRow("not one byte") << QString::fromUtf8("\u066B") << '.';
+}
+
+// The user's regional settings, where the Control Panel writes them.
+static bool SetDecimalSymbol(const QString &symbol)
+{
+    const std::wstring value = symbol.toStdWString();
+    return RegSetKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\International", L"sDecimal", REG_SZ,
+                           value.c_str(),
+                           DWORD((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
+#else
+void tst_TForm1::decimalSeparatorFollowsTheSystem_data()
+{
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<char>("separator");
+
+    // The locale the test was started in (ctest starts it in several).
+    const struct {
+        const char *Locale;
+        char Separator;
+    } locales[] = {
+        {"C.UTF-8", '.'}, {"en_US.UTF-8", '.'}, {"de_DE.UTF-8", ','}, {"fr_FR.UTF-8", ','}};
+    const QByteArray started = qgetenv("LC_ALL");
+    for (const auto &locale : locales)
+        if (started == locale.Locale)
+            QTest::newRow(locale.Locale) << QString() << locale.Separator;
+    if (started.isEmpty())
+        QTest::newRow("C.UTF-8, no LC_ALL") << QString() << '.';
+}
+#endif
+
+void tst_TForm1::decimalSeparatorFollowsTheSystem()
+{
+    QFETCH(QString, symbol);
+    QFETCH(char, separator);
+    SetFigures({"2", "3", "5", "5", "10", "20", "3"});
+#ifdef Q_OS_WIN
+    const QString before = SystemDecimalPoint();
+    auto restore = qScopeGuard([&] { SetDecimalSymbol(before); });
+    QVERIFY(SetDecimalSymbol(symbol));
     // As the Control Panel tells every window once it has changed the regional settings.
     DWORD_PTR result = 0;
     QVERIFY(SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, LPARAM(L"intl"),
                                 SMTO_ABORTIFHUNG, 5000, &result));
 #else
-    QEvent change(QEvent::LocaleChange);
-    QApplication::sendEvent(qApp, &change);
+    Q_UNUSED(symbol);
 #endif
-    QCOMPARE(Form->DecimalSeparator(), ',');
+    QCOMPARE(Form->DecimalSeparator(), separator);
     QTest::mouseClick(Form->Button2, Qt::LeftButton);
-    QCOMPARE(Form->Edit3->text(), QString("4,33333333333333"));
+    QCOMPARE(Form->Edit3->text(), QString("4") + QChar::fromLatin1(separator) + "33333333333333");
 
+    // The separator is a key the boxes take, once.
     Form->SpinEdit4->Editor()->clear();
-    QTest::keyClicks(Form->SpinEdit4->Editor(), "1,.");
-    QCOMPARE(Form->SpinEdit4->Editor()->text(), QString("1,"));
+    QTest::keyClicks(Form->SpinEdit4->Editor(), separator == ',' ? "1,." : "1.,");
+    QCOMPARE(Form->SpinEdit4->Editor()->text(), QString("1") + QChar::fromLatin1(separator));
     QCOMPARE(Beeps, 1);
 }
 
@@ -596,19 +644,21 @@ void tst_TForm1::errorBoxText()
 
 void tst_TForm1::decimalSeparator_data()
 {
-    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("point");
     QTest::addColumn<char>("separator");
 
-    QTest::newRow("English") << QLocale(QLocale::English) << '.';
-    QTest::newRow("German") << QLocale(QLocale::German) << ',';
-    QTest::newRow("Arabic, not one byte") << QLocale(QLocale::Arabic, QLocale::Egypt) << '.';
+    QTest::newRow("English") << "." << '.';
+    QTest::newRow("German") << "," << ',';
+    QTest::newRow("Arabic, not one byte") << QString::fromUtf8("\u066B") << '.';
+    QTest::newRow("two characters") << ".." << '.';
+    QTest::newRow("none") << "" << '.';
 }
 
 void tst_TForm1::decimalSeparator()
 {
-    QFETCH(QLocale, locale);
+    QFETCH(QString, point);
     QFETCH(char, separator);
-    QCOMPARE(DecimalSeparator(locale), separator);
+    QCOMPARE(DecimalSeparator(point), separator);
 }
 
 QTEST_MAIN(tst_TForm1)

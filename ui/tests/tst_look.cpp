@@ -10,16 +10,94 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdlib>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 // What starting quickly must keep: the icon's pictures and the windows' faces.
 class tst_Look : public QObject {
     Q_OBJECT
 
 private slots:
+#ifdef Q_OS_WIN
+    void programIconHasEverySize_data();
+    void programIconHasEverySize();
+#else
     void iconIsTheSvgAtEachSize_data();
     void iconIsTheSvgAtEachSize();
+#endif
     void faces_data();
     void faces();
 };
+
+#ifdef Q_OS_WIN
+
+// The pictures of an icon resource of a program, by their size, as Explorer reads them: an icon
+// group (a header of three words, then 14 bytes for each picture) naming each picture's own
+// resource, a PNG.
+static QMap<int, QImage> ProgramIcons(const QString &program, const wchar_t *name)
+{
+    QMap<int, QImage> pictures;
+    const HMODULE module =
+        LoadLibraryExW(reinterpret_cast<const wchar_t *>(program.utf16()), nullptr,
+                       LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!module)
+        return pictures;
+    const auto resource = [module](const wchar_t *id, const wchar_t *type) {
+        const HRSRC found = FindResourceW(module, id, type);
+        const HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+        return loaded ? QByteArray(static_cast<const char *>(LockResource(loaded)),
+                                   int(SizeofResource(module, found)))
+                      : QByteArray();
+    };
+    const QByteArray group = resource(name, RT_GROUP_ICON);
+    const auto word = [&group](qsizetype at) {
+        return at + 2 <= group.size() ? quint16(quint8(group[at]) | quint8(group[at + 1]) << 8)
+                                      : quint16(0);
+    };
+    for (int i = 0; i < word(4); ++i) {
+        const qsizetype entry = 6 + 14 * i;
+        const int size = quint8(group.value(entry)) == 0 ? 256 : quint8(group.value(entry));
+        const QByteArray png = resource(MAKEINTRESOURCEW(word(entry + 12)), RT_ICON);
+        pictures.insert(size, QImage::fromData(png, "PNG"));
+    }
+    FreeLibrary(module);
+    return pictures;
+}
+
+void tst_Look::programIconHasEverySize_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("asTheWindowIcon");
+
+    // The sizes Explorer and the taskbar use; those the window icon has too are its pictures.
+    for (const int size : {16, 24, 32, 48, 256})
+        QTest::addRow("%d", size) << size << (size == 16 || size == 32);
+}
+
+void tst_Look::programIconHasEverySize()
+{
+    QFETCH(int, size);
+    QFETCH(bool, asTheWindowIcon);
+    // The program the test runs beside, else where the build left it.
+    QString program = QCoreApplication::applicationDirPath() + "/quorvel.exe";
+    if (!QFile::exists(program))
+        program = "Z:" + qEnvironmentVariable("QUORVEL_WINE_COPY");
+    const QMap<int, QImage> pictures = ProgramIcons(program, L"IDI_ICON1");
+    QVERIFY2(!pictures.isEmpty(), qPrintable("no icon in " + program));
+    QCOMPARE(pictures.keys(), QList<int>({16, 24, 32, 48, 256}));
+    const QImage shown = pictures.value(size).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(shown.size(), QSize(size, size));
+    QVERIFY(shown.pixelColor(size / 2, size / 2).alpha() > 0);
+    if (asTheWindowIcon)
+        QCOMPARE(shown,
+                 ApplicationIcon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32));
+}
+
+#else
 
 void tst_Look::iconIsTheSvgAtEachSize_data()
 {
@@ -28,24 +106,40 @@ void tst_Look::iconIsTheSvgAtEachSize_data()
         QTest::addRow("%d", size) << size;
 }
 
+// The pictures in data/icons were rendered by Qt SVG 6.4.2: another version smooths the edges
+// otherwise, each edge pixel a little, but never the picture.
+static bool LikeTheSvg(const QImage &shown, const QImage &expected)
+{
+    if (qVersion() == QByteArray("6.4.2"))
+        return shown == expected;
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y), b = expected.pixel(x, y);
+            const int most =
+                std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            if (most > 48)
+                return false;
+            differing += most > 0;
+        }
+    return differing * 8 <= shown.width() * shown.height();
+}
+
 void tst_Look::iconIsTheSvgAtEachSize()
 {
     QFETCH(int, size);
     const QIcon svg(QUORVEL_ICON_SVG);
     const QImage expected = svg.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
-#ifdef Q_OS_WIN
-    // Debian's Qt SVG source cannot be had for the Windows build; the pictures are the same files
-    // the Linux build checks against the SVG.
-    if (expected.isNull())
-        QSKIP("no SVG renderer in this Qt for Windows");
-#endif
     const QImage shown =
         ApplicationIcon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
     QVERIFY(!expected.isNull());
     QCOMPARE(shown.size(), QSize(size, size));
     // After a change of the SVG: cmake --build build --target render_icons
-    QCOMPARE(shown, expected);
+    QVERIFY(LikeTheSvg(shown, expected));
 }
+
+#endif
 
 void tst_Look::faces_data()
 {

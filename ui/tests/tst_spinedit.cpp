@@ -103,7 +103,7 @@ void tst_TSpinEdit::readInteger()
         QCOMPARE(*read, value);
 
     Spin->Editor()->setText(text);
-    QCOMPARE(Spin->Value(), isNumber ? value : Spin->Minimum());
+    QCOMPARE(Spin->Value(), isNumber ? value : 1); // not a number: the minimum
 }
 
 void tst_TSpinEdit::clampsWhenFocusLeaves_data()
