@@ -1,11 +1,7 @@
 #include "codepage.h"
 
-#include <QtGlobal>
-
 #ifdef Q_OS_WIN
 #include <windows.h>
-#else
-#include <QStringEncoder>
 #endif
 
 TCodePage SystemCodePage()
@@ -13,8 +9,7 @@ TCodePage SystemCodePage()
 #ifdef Q_OS_WIN
     return GetACP() == CP_UTF8 ? TCodePage::Utf8 : TCodePage::SingleByte;
 #else
-    QStringEncoder encoder(QStringConverter::System);
-    return encoder.encode(QStringView(u"\u0410")) == QByteArray("\xD0\x90") ? TCodePage::Utf8
-                                                                            : TCodePage::SingleByte;
+    // Qt 6's 8-bit encoding is UTF-8 on every other system, whatever the locale's character set.
+    return TCodePage::Utf8;
 #endif
 }

@@ -4,5 +4,5 @@
 #include "calc.h"
 
 // How the system's 8-bit encoding encodes a character: on Windows the ANSI code page, elsewhere
-// the locale's character set.
+// UTF-8.
 TCodePage SystemCodePage();

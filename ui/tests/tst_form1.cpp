@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #ifdef Q_OS_WIN
@@ -442,23 +444,37 @@ void tst_TForm1::saveWritesTheShownCoefficient()
 void tst_TForm1::saveWritesNamesInTheSystemCodePage()
 {
     QFile(Folder->filePath(UnitListFileName)).open(QIODevice::WriteOnly);
-#ifdef Q_OS_WIN
-    // The ANSI code page is 1252 here: one byte a letter, "é" among them.
-    QCOMPARE(SystemCodePage(), TCodePage::SingleByte);
-    QCOMPARE(GetACP(), 1252u);
-    Form->Edit1->setText(QString::fromUtf8("Caf\u00E9"));
-    QTest::mouseClick(Form->Button3, Qt::LeftButton);
-    QCOMPARE(ListBytes(), QByteArray("Caf\xE9") + QByteArray(17, ' ') + "1\r\n");
-#else
-    // The system's 8-bit encoding is UTF-8 here: ten Cyrillic letters take 20 bytes and still
-    // fill ten of the 21 columns.
-    QCOMPARE(SystemCodePage(), TCodePage::Utf8);
-    const QString name =
+    // Ten Cyrillic letters fill ten of the 21 columns, in one byte or two each.
+    const QString cyrillic =
         QString::fromUtf8("\u0410\u0440\u0431\u0430\u043B\u0435\u0442\u0447\u0438\u043A");
+    const QByteArray utf8 =
+        "\xD0\x90\xD1\x80\xD0\xB1\xD0\xB0\xD0\xBB\xD0\xB5\xD1\x82\xD1\x87\xD0\xB8"
+        "\xD0\xBA";
+#ifdef Q_OS_WIN
+    // Whatever the ANSI code page is, one byte a letter in it.
+    const struct {
+        UINT CodePage;
+        QString Name;
+        QByteArray Bytes;
+    } codePages[] = {
+        {1251, cyrillic, "\xC0\xF0\xE1\xE0\xEB\xE5\xF2\xF7\xE8\xEA"},
+        {1252, QString::fromUtf8("Caf\u00E9"), "Caf\xE9"},
+        {CP_UTF8, cyrillic, utf8},
+    };
+    const UINT codePage = GetACP();
+    const auto known = std::find_if(std::begin(codePages), std::end(codePages),
+                                    [codePage](const auto &c) { return c.CodePage == codePage; });
+    QVERIFY2(known != std::end(codePages), qPrintable(QString("code page %1").arg(codePage)));
+    QCOMPARE(SystemCodePage(), codePage == CP_UTF8 ? TCodePage::Utf8 : TCodePage::SingleByte);
+    const QString name = known->Name;
+    const QByteArray bytes = known->Bytes;
+#else
+    const QString name = cyrillic;
+    const QByteArray bytes = utf8;
+#endif
     Form->Edit1->setText(name);
     QTest::mouseClick(Form->Button3, Qt::LeftButton);
-    QCOMPARE(ListBytes(), name.toUtf8() + QByteArray(11, ' ') + "1\r\n");
-#endif
+    QCOMPARE(ListBytes(), bytes + QByteArray(21 - name.size(), ' ') + "1\r\n");
 }
 
 void tst_TForm1::nameCursorStaysInTextDuringComposition_data()

@@ -166,14 +166,14 @@ click 160 132
 gone "$pid" || fail "the program is still running after one click on Quit"
 wait "$pid" || fail "the program exited with status $?"
 
-# The decimal symbol of the regional settings. Wine keeps the settings a program read at its start
-# for good, so the change is made before one: that the windows hear of a change while the program
-# runs, the QtTest suite checks on Windows with the system's broadcast.
-set_separator ,
+# The decimal symbol of the regional settings, changed while the program runs, as the Control
+# Panel does: the value written, then the change announced to every window.
 start
-[[ $(calculate Knight 2 3 5 5 10 20 3) == "44-67 4,33333333333333" ]] ||
-    fail "with ',' in the regional settings: $(copy_text 148 210)"
-set_separator .
+for symbol in , .; do
+    set_separator "$symbol"
+    [[ $(calculate Knight 2 3 5 5 10 20 3) == "44-67 4${symbol}33333333333333" ]] ||
+        fail "with '$symbol' in the regional settings: $(copy_text 148 210)"
+done
 click 160 132
 gone "$pid" || fail "the program is still running after Quit"
 echo "1 passed, 0 failed"
