@@ -19,8 +19,11 @@ x11_start_in_scratch_folder
 mkdir prefs
 cat >prefs/orca-customizations.py <<'PY'
 import orca.debug
+import orca.orca_platform
 import orca.settings as settings
-settings.enableSpeech = False
+# Orca 43 waits on the speech server at each utterance; Orca 48 does not, and says its messages
+# (a notification among them) only with speech on. Either way the debug log has each utterance.
+settings.enableSpeech = int(orca.orca_platform.version.split(".")[0]) >= 48
 # No braille display here: trying to reach one on every event slows Orca down.
 settings.enableBraille = False
 settings.enableKeyEcho = False

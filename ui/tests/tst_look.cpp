@@ -112,10 +112,13 @@ static bool LikeTheSvg(const QImage &shown, const QImage &expected)
 {
     if (qVersion() == QByteArray("6.4.2"))
         return shown == expected;
+    // Premultiplied, so that a faint edge pixel counts for as little as it shows.
+    const QImage one = shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage other = expected.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     int differing = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) {
-            const QRgb a = shown.pixel(x, y), b = expected.pixel(x, y);
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb a = one.pixel(x, y), b = other.pixel(x, y);
             const int most =
                 std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                           std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
@@ -123,7 +126,7 @@ static bool LikeTheSvg(const QImage &shown, const QImage &expected)
                 return false;
             differing += most > 0;
         }
-    return differing * 8 <= shown.width() * shown.height();
+    return differing * 8 <= one.width() * one.height();
 }
 
 void tst_Look::iconIsTheSvgAtEachSize()

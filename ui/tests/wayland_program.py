@@ -244,11 +244,12 @@ def native(program, scratch):
 
         controls(named(app, CAPTION))[(pyatspi.ROLE_PUSH_BUTTON, "About")].queryAction().doAction(0)
         wait_for(lambda: named(app, "About"), "About did not open")
-        # Sent as a child of the main window, so the compositor keeps it above.
+        # Sent as a child of the main window, so the compositor keeps it above. The protocol log
+        # names an object interface@id up to libwayland 1.21 (Debian 12), interface#id after.
         log = open(session.program_log).read()
-        check(re.search(r"xdg_toplevel@\d+\.set_parent\(xdg_toplevel@\d+\)", log),
+        check(re.search(r"xdg_toplevel[@#]\d+\.set_parent\(xdg_toplevel[@#]\d+\)", log),
               "About is not a child of the main window")
-        check("wl_display@1.error" not in log, "a protocol error")
+        check(not re.search(r"wl_display[@#]1\.error", log), "a protocol error")
         quit_with_status_0(session, app, "native")
     finally:
         session.stop()
