@@ -54,13 +54,13 @@ static QMap<int, QImage> ProgramIcons(const QString &program, const wchar_t *nam
                       : QByteArray();
     };
     const QByteArray group = resource(name, RT_GROUP_ICON);
-    const auto word = [&group](qsizetype at) {
-        return at + 2 <= group.size() ? quint16(quint8(group[at]) | quint8(group[at + 1]) << 8)
-                                      : quint16(0);
+    const auto byte = [&group](qsizetype at) {
+        return at >= 0 && at < group.size() ? quint8(group[at]) : quint8(0);
     };
+    const auto word = [&byte](qsizetype at) { return quint16(byte(at) | byte(at + 1) << 8); };
     for (int i = 0; i < word(4); ++i) {
         const qsizetype entry = 6 + 14 * i;
-        const int size = quint8(group.value(entry)) == 0 ? 256 : quint8(group.value(entry));
+        const int size = byte(entry) == 0 ? 256 : byte(entry);
         const QByteArray png = resource(MAKEINTRESOURCEW(word(entry + 12)), RT_ICON);
         pictures.insert(size, QImage::fromData(png, "PNG"));
     }
