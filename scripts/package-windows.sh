@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the Windows downloads in dist/: quorvel-1.0.0-beta-windows-x86_64.zip, portable (the
-# program and its licences in one folder, to start from anywhere), and quorvel-1.0.0-beta-setup.exe,
+# program, an empty unit list and the licences in one folder, to start from anywhere), and quorvel-1.0.0-beta-setup.exe,
 # an installer for the current user (windows/quorvel.nsi). Every file carries the release's
 # moment, that of the newest debian/changelog entry, so that every build gives the same bytes.
 # --check-reproducible: builds both again, the program too, from a copy of the sources in a
@@ -65,6 +65,9 @@ cp /usr/share/doc/gcc-mingw-w64-base/copyright "$folder/licences/gcc-mingw-w64-c
 # The uninstaller removes exactly the licence files the installer puts there.
 (cd "$folder/licences" && ls | sort | sed 's/.*/    Delete "$INSTDIR\\licences\\&"/') \
     >"$stage/uninstall-licences.nsh"
+# An empty unit list beside the program, so that the portable one saves as soon as it is unpacked;
+# the installer makes its own in Documents.
+: >"$folder/units.qvl"
 chmod -R u=rwX,go=rX "$stage"
 find "$stage" -exec touch --no-dereference --date="@$epoch" {} +
 

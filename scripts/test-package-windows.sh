@@ -2,16 +2,20 @@
 # The Windows installer under wine, in a private X session: a silent install for the current user,
 # the Start-menu shortcut's program started as the shortcut starts it (in the Documents folder,
 # where the installer made an empty units.qvl), a calculation and a Save, then a silent uninstall
-# that leaves only units.qvl. Run scripts/package-windows.sh first.
+# that leaves only units.qvl; then the portable zip unpacked into Downloads, its program started
+# there as Explorer starts it, and a Save into the unit list it comes with. Run
+# scripts/package-windows.sh first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/apt.sh"
 source "$root/scripts/windows-deps.sh"
 source "$root/scripts/x11-session.sh"
-apt_install_missing "${wine_packages[@]}" xvfb openbox xdotool xclip wmctrl x11-utils
+apt_install_missing "${wine_packages[@]}" unzip xvfb openbox xdotool xclip wmctrl x11-utils
 
 setup=$(ls "$root"/dist/quorvel-*-setup.exe 2>/dev/null | head -1)
 [[ -n $setup ]] || { echo "FAIL: no installer in dist/: run scripts/package-windows.sh first"; exit 1; }
+zip=$(ls "$root"/dist/quorvel-*-windows-x86_64.zip 2>/dev/null | head -1)
+[[ -n $zip ]] || { echo "FAIL: no zip in dist/: run scripts/package-windows.sh first"; exit 1; }
 fail() { echo "FAIL: $*"; exit 1; }
 
 # A wine prefix of this test's own, for a user who has never installed the program.
@@ -68,4 +72,23 @@ for _ in $(seq 300); do [[ -e $installed ]] || break; sleep 0.1; done
 [[ -e "$programs/Quorvel info.lnk" ]] && fail "the shortcut is still there"
 win reg query "$key" >/dev/null 2>&1 && fail "still in the installed programs"
 [[ -f $documents/units.qvl ]] || fail "the uninstaller removed units.qvl"
+
+# The portable zip as a player meets it: unpacked where downloads land, started from its folder.
+downloads=$(windows_path "$(win cmd /c echo %USERPROFILE%\\Downloads | tr -d '\r')")
+"${as_user[@]}" mkdir -p "$downloads"
+cp "$zip" "$SCRATCH/portable.zip"
+"${as_user[@]}" unzip -q "$SCRATCH/portable.zip" -d "$downloads" || fail "the zip did not unpack"
+portable=$(ls -d "$downloads"/quorvel-*/)
+[[ -f $portable/units.qvl && ! -s $portable/units.qvl ]] || fail "the zip holds no empty units.qvl"
+(cd "$portable" && exec "${wine[@]}" quorvel.exe) &
+main=$(x11_window "Quorvel info v1.0 beta" 30) || fail "the unpacked program started no window"
+x11_wait_active "$main" || fail "the unpacked program's window did not become active"
+x11_inner_frame "$main" 201 289 || fail "the unpacked program's window is $(x11_client_size "$main")"
+click 160 100 # Save
+for _ in $(seq 50); do [[ -s $portable/units.qvl ]] && break; sleep 0.1; done
+[[ $(cat "$portable/units.qvl") == $'Unit                 1\r' ]] ||
+    fail "the unpacked units.qvl holds '$(od -c "$portable/units.qvl" | head -2)'"
+click 160 132 # Quit
+for _ in $(seq 100); do xdotool search --onlyvisible --name '^Quorvel info v1.0 beta$' \
+    >/dev/null 2>&1 || break; sleep 0.1; done
 echo "1 passed, 0 failed"
