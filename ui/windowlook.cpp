@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -37,6 +38,13 @@ protected:
             window->hide();
             window->show();
         }
+        // An X window manager may enlarge it without saying so in its state (weston's does for a
+        // double click on its caption): asked back to its size, it takes it.
+        if (event->type() == QEvent::Resize && window->minimumSize() == window->maximumSize() &&
+            window->size() != window->minimumSize() &&
+            QGuiApplication::platformName() == QLatin1String("xcb"))
+            QMetaObject::invokeMethod(
+                window, [window] { window->resize(window->minimumSize()); }, Qt::QueuedConnection);
         return false;
     }
 };
