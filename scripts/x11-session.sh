@@ -12,6 +12,17 @@ x11_wait_for() {
     return 1
 }
 
+# Whether a command keeps succeeding for $1 seconds, checked every 0.1 s: a state that must not
+# change, watched for as long as a user would notice it change.
+x11_holds_for() {
+    local tenths=$(($1 * 10))
+    shift
+    for _ in $(seq "$tenths"); do "$@" >/dev/null 2>&1 || return 1; sleep 0.1; done
+}
+
+# Whether no visible window has exactly this title.
+x11_no_window() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+
 x11_start() {
     local fifo log
     fifo=$(mktemp -u)
@@ -77,10 +88,12 @@ x11_click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.3; }
 # A box's text as a user copies it: click into it, select all, copy.
 x11_copy_text() {
     x11_click "$1" "$2" "$3"
+    xclip -selection clipboard </dev/null
     xdotool key ctrl+a ctrl+c
-    sleep 0.3
+    x11_wait_for "the copy" x11_clipboard_holds_text >/dev/null || true
     xclip -o -selection clipboard
 }
+x11_clipboard_holds_text() { [[ -n $(xclip -o -selection clipboard 2>/dev/null) ]]; }
 
 # A picture of the part of the screen that holds these windows, with a margin for their frames.
 x11_screenshot() {

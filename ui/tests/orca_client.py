@@ -65,12 +65,17 @@ def wait_until(condition, seconds):
 
 
 def spoken_after(action, at_least):
-    """What Orca says after the action: it waits for at least that many texts, then a little
-    longer for any more."""
+    """What Orca says after the action: it waits for at least that many texts, then until Orca
+    has said nothing more for as long as a listener would wait for more."""
     before = len(utterances())
     action()
     wait_until(lambda: len(utterances()) >= before + at_least, 10)
-    time.sleep(1.0)
+    deadline = time.monotonic() + 10
+    said, quiet_since = len(utterances()), time.monotonic()
+    while time.monotonic() < deadline and time.monotonic() - quiet_since < 1.5:
+        time.sleep(0.05)
+        if len(utterances()) != said:
+            said, quiet_since = len(utterances()), time.monotonic()
     return utterances()[before:]
 
 

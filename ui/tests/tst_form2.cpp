@@ -1,3 +1,4 @@
+#include "holds.h"
 #include "spinedit.h"
 #include "unit1.h"
 #include "unit2.h"
@@ -18,11 +19,9 @@ bool ActivateAndKeep(QWidget *window)
 {
     for (int attempt = 0; attempt < 10; ++attempt) {
         window->activateWindow();
-        if (QTest::qWaitForWindowActive(window)) {
-            QTest::qWait(200);
-            if (window->isActiveWindow())
-                return true;
-        }
+        if (QTest::qWaitForWindowActive(window) &&
+            HoldsFor([window] { return window->isActiveWindow(); }, 200))
+            return true;
     }
     return false;
 }
@@ -122,8 +121,7 @@ void tst_TForm2::secondAboutDoesNothing()
     Form->Form2->move(position);
     QVERIFY(ActivateAndKeep(Form.get()));
     QTest::mouseClick(Form->Button4, Qt::LeftButton);
-    QTest::qWait(50);
-    QVERIFY(Form->isActiveWindow()); // not activated again
+    QVERIFY(HoldsFor([&] { return Form->isActiveWindow(); })); // About is not activated again
     QCOMPARE(Form->Form2->pos(), position);
 }
 

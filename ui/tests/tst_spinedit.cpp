@@ -1,4 +1,5 @@
 #include "beep.h"
+#include "holds.h"
 #include "spinedit.h"
 
 #include <QLineEdit>
@@ -361,8 +362,8 @@ void tst_TSpinEdit::holdingAnArrowRepeats()
     QVERIFY(Spin->Value() >= beforeRelease + 1);
     QVERIFY(Spin->Value() <= beforeRelease + 2); // the release, and a repeat due in between
     const int released = Spin->Value();
-    QTest::qWait(300);
-    QCOMPARE(Spin->Value(), released);
+    // No step after the release, for several repeat intervals.
+    QVERIFY(HoldsFor([&] { return Spin->Value() == released; }));
 }
 
 QTEST_MAIN(tst_TSpinEdit)

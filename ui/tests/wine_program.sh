@@ -60,6 +60,7 @@ calculate() {
 
 # The error box (the window with the application title that is not the taskbar entry): its text
 # as Ctrl+C copies it; OK closes it.
+no_error_box() { ! xdotool search --onlyvisible --name "^$title\$" | grep -qvx "$entry"; }
 error_box() {
     local box=
     for _ in $(seq 100); do
@@ -69,13 +70,14 @@ error_box() {
     done
     [[ -n $box ]] || fail "no error box for $1"
     x11_wait_active "$box" || fail "the error box for $1 is not active"
+    xclip -selection clipboard </dev/null
     xdotool key ctrl+c
-    sleep 0.3
+    x11_wait_for "copying the error box" x11_clipboard_holds_text
     local text
     text=$(xclip -o -selection clipboard | tr -d '\r' | sed -n 4p)
     [[ $text == "$2" ]] || fail "$1: the error box says '$text', not '$2'"
     xdotool key Return
-    sleep 0.5
+    x11_wait_for "closing the error box" no_error_box || fail "the error box for $1 stays"
     kill -0 "$pid" 2>/dev/null || fail "$1 ended the program"
 }
 
@@ -154,14 +156,14 @@ xprop -id "$about" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "About is
 [[ $(x11_client_size "$about") == "$((257 + 2 * border)) x $((162 + 2 * border + caption))" ]] ||
     fail "About is $(x11_client_size "$about") for a client area of 257 x 162"
 click 28 272 # the click makes the main window active, and About leaves it so
-sleep 0.5
-[[ $(xdotool search --onlyvisible --name '^About$' | wc -l) == 1 ]] || fail "two About windows"
-x11_is_active "$main" || fail "About was activated again"
+one_about() { [[ $(xdotool search --onlyvisible --name '^About$' | wc -l) == 1 ]]; }
+x11_holds_for 1 one_about || fail "two About windows"
+x11_holds_for 1 x11_is_active "$main" || fail "About was activated again"
 x11_screenshot "$screenshots/windows-about-window.png" "$main" "$about"
 
 # One click on Quit ends the program, with status 0, after About was closed.
 wmctrl -c About
-sleep 0.5
+x11_wait_for "closing About" x11_no_window About || fail "About is still shown after close"
 click 160 132
 gone "$pid" || fail "the program is still running after one click on Quit"
 wait "$pid" || fail "the program exited with status $?"

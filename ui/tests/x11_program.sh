@@ -64,8 +64,7 @@ icon "$about" || fail "the About window's icon"
 x11_screenshot "$screenshots/about-window.png" "$main" "$about"
 
 wmctrl -c About
-sleep 0.5
-xdotool search --onlyvisible --name '^About$' >/dev/null && fail "About is still shown after close"
+x11_wait_for "closing About" x11_no_window About || fail "About is still shown after close"
 kill -0 "$pid" 2>/dev/null || fail "closing About ended the program"
 x11_click "$main" 28 272
 x11_window "About" >/dev/null || fail "About did not open again"
