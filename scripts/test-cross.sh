@@ -10,6 +10,7 @@ targets=("$@")
 source "$root/scripts/apt.sh"
 source "$root/scripts/windows-deps.sh"
 source "$root/scripts/ctest.sh"
+apt_install_missing cmake make
 
 # Installs the packages that are missing, for the architecture named first (empty: the
 # machine's own).

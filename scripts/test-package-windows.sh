@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/apt.sh"
 source "$root/scripts/windows-deps.sh"
 source "$root/scripts/x11-session.sh"
-apt_install_missing "${wine_packages[@]}" unzip xvfb openbox xdotool xclip wmctrl x11-utils
+apt_install_missing "${wine_packages[@]}" unzip "${x11_packages[@]}"
 
 setup=$(ls "$root"/dist/quorvel-*-setup.exe 2>/dev/null | head -1)
 [[ -n $setup ]] || { echo "FAIL: no installer in dist/: run scripts/package-windows.sh first"; exit 1; }
@@ -61,6 +61,17 @@ click 160 67 # Calculate, with the figures it starts with
 click 160 100 # Save
 [[ $(cat "$documents/units.qvl") == $'Unit                 1\r' ]] ||
     fail "Documents\\units.qvl holds '$(od -c "$documents/units.qvl" | head -2)'"
+# While the program runs, installing and uninstalling ask to close it; silently, they give up and
+# leave everything as it was. The uninstaller runs in place (_?=), to be waited for.
+status=0
+timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || status=$?
+[[ $status == 2 ]] || fail "installing while the program runs ended with $status, not 2"
+install_dir=$(win cmd /c echo %LOCALAPPDATA%\\Programs\\Quorvel info | tr -d '\r')
+status=0
+timeout 120 "${wine[@]}" "$installed/uninstall.exe" /S "_?=$install_dir" || status=$?
+[[ $status == 2 ]] || fail "uninstalling while the program runs ended with $status, not 2"
+[[ -f $installed/quorvel.exe ]] || fail "uninstalling while the program runs removed it"
+win reg query "$key" >/dev/null 2>&1 || fail "uninstalling while the program runs removed its entry"
 click 160 132 # Quit
 for _ in $(seq 100); do xdotool search --onlyvisible --name '^Quorvel info v1.0 beta$' \
     >/dev/null 2>&1 || break; sleep 0.1; done
@@ -72,6 +83,19 @@ for _ in $(seq 300); do [[ -e $installed ]] || break; sleep 0.1; done
 [[ -e "$programs/Quorvel info.lnk" ]] && fail "the shortcut is still there"
 win reg query "$key" >/dev/null 2>&1 && fail "still in the installed programs"
 [[ -f $documents/units.qvl ]] || fail "the uninstaller removed units.qvl"
+
+# A Documents folder the installer may not write: it says the list could not be made.
+rm "$documents/units.qvl"
+chmod a-w "$documents"
+status=0
+timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || status=$?
+chmod u+w "$documents"
+[[ $status == 3 ]] || fail "an install that could not make the list ended with $status, not 3"
+[[ -e $documents/units.qvl ]] && fail "a unit list was made in a read-only Documents"
+[[ -f $installed/quorvel.exe ]] || fail "the program was not installed beside the failed list"
+timeout 120 "${wine[@]}" "$installed/uninstall.exe" /S "_?=$install_dir" ||
+    fail "the uninstall after it failed"
+win reg query "$key" >/dev/null 2>&1 && fail "still in the installed programs after the uninstall"
 
 # The portable zip as a player meets it: unpacked where downloads land, started from its folder.
 downloads=$(windows_path "$(win cmd /c echo %USERPROFILE%\\Downloads | tr -d '\r')")

@@ -11,7 +11,7 @@ id=org.example.QuorvelInfo
 deb=$(ls "$root"/dist/quorvel_*.deb 2>/dev/null | head -1)
 [[ -n $deb ]] || { echo "FAIL: no package in dist/: run scripts/package.sh first"; exit 1; }
 export DEBIAN_FRONTEND=noninteractive
-apt_install_missing libgtk-3-bin
+apt_install_missing libgtk-3-bin "${x11_packages[@]}"
 
 fail() { echo "FAIL: $*"; exit 1; }
 

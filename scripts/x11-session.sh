@@ -1,5 +1,6 @@
 # Sourced by the real-window tests: starts a private Xvfb with a window manager, and helpers to
-# drive the program as a user would.
+# drive the program as a user would. x11_packages: what they need from apt.
+x11_packages=(xvfb openbox xdotool xclip wmctrl x11-utils imagemagick)
 XVFB_PID=
 WM_PID=
 

@@ -26,12 +26,29 @@ VIAddVersionKey FileDescription "${PRODUCT} ${VERSION} setup"
 VIAddVersionKey CompanyName "Quorvel Games"
 VIAddVersionKey LegalCopyright "(c) 2000 Quorvel Games"
 
-Page directory
+; No folder to choose: the one folder of the user's own programs, which needs no administrator.
 Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
 
+; The program's files cannot be replaced or removed while it runs: asks the player to close it,
+; and gives up when they cancel (as a silent run does).
+!macro CloseTheProgram un
+Function ${un}CloseTheProgram
+running:
+    FindWindow $0 "" "Quorvel info v1.0 beta"
+    StrCmp $0 0 done
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} is running. Close it, then choose Retry." /SD IDCANCEL IDRETRY running
+    SetErrorLevel 2
+    Quit
+done:
+FunctionEnd
+!macroend
+!insertmacro CloseTheProgram ""
+!insertmacro CloseTheProgram "un."
+
 Section
+    Call CloseTheProgram
     SetOutPath "$INSTDIR"
     File "${STAGE}\quorvel.exe"
     SetOutPath "$INSTDIR\licences"
@@ -40,10 +57,17 @@ Section
 
     ; The unit list lives in the user's Documents folder, the shortcut's working folder.
     IfFileExists "$DOCUMENTS\units.qvl" listExists
+    ClearErrors
     FileOpen $0 "$DOCUMENTS\units.qvl" w
+    IfErrors listFailed
     FileClose $0
     DetailPrint "Created an empty unit list, $DOCUMENTS\units.qvl"
     MessageBox MB_OK|MB_ICONINFORMATION "An empty unit list was created: $DOCUMENTS\units.qvl" /SD IDOK
+    Goto listDone
+listFailed:
+    DetailPrint "Could not create the unit list $DOCUMENTS\units.qvl"
+    MessageBox MB_OK|MB_ICONEXCLAMATION "The unit list could not be created: $DOCUMENTS\units.qvl$\r$\nSave needs that file: create an empty file of that name, or allow the installer to write in Documents." /SD IDOK
+    SetErrorLevel 3
     Goto listDone
 listExists:
     DetailPrint "The unit list is $DOCUMENTS\units.qvl"
@@ -65,11 +89,31 @@ SectionEnd
 
 ; Everything the installer put there, and nothing else: the unit list stays.
 Section "Uninstall"
+    Call un.CloseTheProgram
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     Delete "$INSTDIR\quorvel.exe"
     !include "${UNINSTALL_LIST}"
     RMDir "$INSTDIR\licences"
+    ; Whatever could not be removed keeps the entry and the uninstaller, so that the player can
+    ; uninstall again once it is free.
+    FindFirst $0 $1 "$INSTDIR\*.*"
+leftOver:
+    StrCmp $1 "" removed
+    StrCmp $1 "." next
+    StrCmp $1 ".." next
+    StrCmp $1 "uninstall.exe" next
+    FindClose $0
+    DetailPrint "Could not remove $INSTDIR\$1"
+    MessageBox MB_OK|MB_ICONEXCLAMATION "Could not remove $INSTDIR\$1$\r$\n${PRODUCT} stays among the installed programs: close whatever uses it, then uninstall again." /SD IDOK
+    SetErrorLevel 4
+    Goto done
+next:
+    FindNext $0 $1
+    Goto leftOver
+removed:
+    FindClose $0
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
+done:
 SectionEnd
