@@ -66,9 +66,13 @@ click 160 100 # Save
 status=0
 timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || status=$?
 [[ $status == 2 ]] || fail "installing while the program runs ended with $status, not 2"
+# The folder after _?= goes unquoted, as no program's arguments can be given: through a batch file.
 install_dir=$(win cmd /c echo %LOCALAPPDATA%\\Programs\\Quorvel info | tr -d '\r')
+printf '@"%s\\uninstall.exe" /S _?=%s\r\n@exit /b %%errorlevel%%\r\n' "$install_dir" "$install_dir" \
+    >"$SCRATCH/uninstall-here.bat"
+uninstall_here() { timeout 120 "${wine[@]}" cmd /c "Z:${SCRATCH//\//\\}\\uninstall-here.bat"; }
 status=0
-timeout 120 "${wine[@]}" "$installed/uninstall.exe" /S "_?=$install_dir" || status=$?
+uninstall_here || status=$?
 [[ $status == 2 ]] || fail "uninstalling while the program runs ended with $status, not 2"
 [[ -f $installed/quorvel.exe ]] || fail "uninstalling while the program runs removed it"
 win reg query "$key" >/dev/null 2>&1 || fail "uninstalling while the program runs removed its entry"
@@ -93,8 +97,7 @@ chmod u+w "$documents"
 [[ $status == 3 ]] || fail "an install that could not make the list ended with $status, not 3"
 [[ -e $documents/units.qvl ]] && fail "a unit list was made in a read-only Documents"
 [[ -f $installed/quorvel.exe ]] || fail "the program was not installed beside the failed list"
-timeout 120 "${wine[@]}" "$installed/uninstall.exe" /S "_?=$install_dir" ||
-    fail "the uninstall after it failed"
+uninstall_here || fail "the uninstall after it failed"
 win reg query "$key" >/dev/null 2>&1 && fail "still in the installed programs after the uninstall"
 
 # The portable zip as a player meets it: unpacked where downloads land, started from its folder.
@@ -115,4 +118,7 @@ for _ in $(seq 50); do [[ -s $portable/units.qvl ]] && break; sleep 0.1; done
 click 160 132 # Quit
 for _ in $(seq 100); do xdotool search --onlyvisible --name '^Quorvel info v1.0 beta$' \
     >/dev/null 2>&1 || break; sleep 0.1; done
+# The prefix goes with the scratch folder once nothing of wine writes to it any more.
+"${as_user[@]}" wineserver -k 2>/dev/null || true
+"${as_user[@]}" wineserver -w
 echo "1 passed, 0 failed"
