@@ -10,7 +10,7 @@ targets=("$@")
 source "$root/scripts/apt.sh"
 source "$root/scripts/windows-deps.sh"
 source "$root/scripts/ctest.sh"
-apt_install_missing cmake make
+apt_install_missing cmake make pkg-config
 
 # Installs the packages that are missing, for the architecture named first (empty: the
 # machine's own).
