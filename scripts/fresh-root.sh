@@ -54,6 +54,9 @@ fresh_end_inside() {
     return 0
 }
 
+# What is mounted in root $1, itself included.
+fresh_mounts() { findmnt -rn -o TARGET | awk -v root="$1" '$0 == root || index($0, root "/") == 1'; }
+
 # Unmounts what is mounted in root $1, deepest first, keeps the archives apt downloaded there,
 # and removes it.
 fresh_remove() {
@@ -65,10 +68,10 @@ fresh_remove() {
             2>/dev/null || true
         rm -f "$root.release"
     fi
-    for target in $(findmnt -rn -o TARGET | grep -F "$root" | sort -r); do
+    for target in $(fresh_mounts "$root" | sort -r); do
         umount "$target" 2>/dev/null || umount -l "$target" || true
     done
-    if findmnt -rn -o TARGET | grep -qF "$root"; then
+    if [[ -n $(fresh_mounts "$root") ]]; then
         echo "FAIL: still mounted in $root"
         return 1
     fi
