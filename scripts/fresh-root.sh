@@ -63,17 +63,18 @@ fresh_remove() {
     local root=$1 target
     fresh_end_inside "$root"
     sleep 1
-    if [[ -f $root.release ]]; then
-        cp -n -l "$root"/var/cache/apt/archives/*.deb "$FRESH_KEEP/apt-archives/$(cat "$root.release")/" \
-            2>/dev/null || true
-        rm -f "$root.release"
-    fi
     for target in $(fresh_mounts "$root" | sort -r); do
         umount "$target" 2>/dev/null || umount -l "$target" || true
     done
     if [[ -n $(fresh_mounts "$root") ]]; then
         echo "FAIL: still mounted in $root"
         return 1
+    fi
+    # Linked, not copied: unmounted, the root is on the same file system again.
+    if [[ -f $root.release ]]; then
+        cp -n -l "$root"/var/cache/apt/archives/*.deb "$FRESH_KEEP/apt-archives/$(cat "$root.release")/" \
+            2>/dev/null || true
+        rm -f "$root.release"
     fi
     rm -rf --one-file-system "$root"
 }
@@ -123,18 +124,19 @@ fresh_make() {
     root=$FRESH_WORK/$name
     template=$(fresh_template "$release")
     mkdir "$root"
+    cp -a "$template/." "$root/"
+    # Each root has archives of its own, since apt locks the folder while it downloads; linked
+    # before the root is a mount of its own, across which no link goes.
+    echo "$release" >"$root.release"
+    cp -l "$FRESH_KEEP/apt-archives/$release"/*.deb "$root/var/cache/apt/archives/" 2>/dev/null ||
+        true
     # A mount point of its own, so that a test may make its mounts private there.
     mount --bind "$root" "$root"
-    cp -a "$template/." "$root/"
     mount -t proc proc "$root/proc"
     mount -t sysfs sysfs "$root/sys"
     mount --bind /dev "$root/dev"
     mount --bind /dev/pts "$root/dev/pts"
     mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
-    # Each root has archives of its own, since apt locks the folder while it downloads.
-    echo "$release" >"$root.release"
-    cp -l "$FRESH_KEEP/apt-archives/$release"/*.deb "$root/var/cache/apt/archives/" 2>/dev/null ||
-        true
     mkdir -p "$FRESH_KEEP/qt-windows" "$root/root/.cache/quorvel/qt-windows"
     mount --bind "$FRESH_KEEP/qt-windows" "$root/root/.cache/quorvel/qt-windows"
     git clone -q "$repo" "$root/root/quorvel"
