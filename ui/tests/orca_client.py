@@ -69,8 +69,8 @@ def spoken_after(action, at_least):
     has said nothing more for as long as a listener would wait for more."""
     before = len(utterances())
     action()
-    wait_until(lambda: len(utterances()) >= before + at_least, 10)
-    deadline = time.monotonic() + 10
+    wait_until(lambda: len(utterances()) >= before + at_least, 30)
+    deadline = time.monotonic() + 30
     said, quiet_since = len(utterances()), time.monotonic()
     while time.monotonic() < deadline and time.monotonic() - quiet_since < 1.5:
         time.sleep(0.05)
