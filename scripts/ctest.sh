@@ -9,6 +9,22 @@ quorvel_ctest() {
     ctest --test-dir "$build" --output-on-failure --output-junit "$results" \
         --test-output-size-passed 4194304 --test-output-size-failed 4194304 "$@" || status=$?
     [[ -f $results ]] || { echo "FAIL: ctest wrote no results"; return 1; }
+    # Each failed test's last lines again, marked for the summary at the end of a CI run, where
+    # they would otherwise lie deep in a long log.
+    awk -v target="$target" '
+        /<testcase / { match($0, /name="[^"]*"/); name = substr($0, RSTART + 6, RLENGTH - 7)
+                       failed = $0 ~ /status="fail"/; n = 0 }
+        failed && /<system-out>/ { out = 1 }
+        failed && out {
+            line = $0; sub(/^[ \t]*<system-out>/, "", line); sub(/<\/system-out>.*/, "", line)
+            gsub(/&lt;/, "<", line); gsub(/&gt;/, ">", line); gsub(/&quot;/, "\"", line)
+            gsub(/&amp;/, "\\&", line); tail[n++ % 40] = line
+        }
+        failed && /<\/system-out>/ {
+            out = 0; print "=== FAILED (" target "): " name ", its last lines:"
+            for (i = (n > 40 ? n - 40 : 0); i < n; i++) print "=== | " tail[i % 40]
+        }
+    ' "$results"
     # Each skip as "test: what it said": a test ctest did not run, and each QtTest or GoogleTest
     # case that skipped within one that ran.
     skips=$(awk '
