@@ -14,7 +14,8 @@ apt_install_missing "${x11_packages[@]}" locales
 # Wine takes its ANSI code page from the locale it starts in: 1251 from a Russian one.
 locale -a | grep -qx ru_RU.utf8 || "${APT_SUDO[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
 bash "$root/scripts/build-windows.sh" quorvel tst_spinedit tst_form1 tst_form2 tst_accessible \
-    tst_look win_settingchange win_holdfile
+    tst_look win_settingchange win_holdfile win_planted win_planted_style \
+    win_planted_platform
 windows_emulator
 x11_start_in_scratch_folder
 quorvel_ctest windows "$root/build-cross/windows-qt" -L 'qtest|wine'

@@ -27,8 +27,13 @@ if [[ ! -f $1 ]]; then
     run wine "$@"
     exit
 fi
-# A copy the user can reach, whatever the folders above the build tree allow, with the file that
-# QUORVEL_WINE_COPY names beside it.
+# A program in a folder of the user's own runs where it is.
+if [[ $(stat -c %u "$(dirname "$1")") == "$uid" ]]; then
+    run wine "$@"
+    exit
+fi
+# Elsewhere, a copy the user can reach, whatever the folders above the build tree allow, with the
+# file that QUORVEL_WINE_COPY names beside it.
 copy=$(mktemp -d "$home/run.XXXXXX")
 cp "$1" ${QUORVEL_WINE_COPY:+"$QUORVEL_WINE_COPY"} "$copy/"
 chown -R $uid:$uid "$copy"

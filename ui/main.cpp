@@ -4,11 +4,17 @@
 #include "taskbarentry.h"
 #include "unit1.h"
 #include "windowlook.h"
+#ifdef _WIN32
+#include "systemlibraries.h"
+#endif
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+#ifdef _WIN32
+    LoadSystemLibrariesFromTheSystemFolderOnly();
+#endif
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QUORVEL_APP_ID);
     InstallAccessibleInterfaces();

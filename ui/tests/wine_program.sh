@@ -4,11 +4,16 @@
 # regional settings), Save with the bytes it appends, the error
 # box for a missing list, a list another program holds and a read-only one, About, and Quit.
 # Writes screenshots of both windows to folder $4 (scripts/screenshots.sh copies them into docs/).
+# All of it with the program in a Downloads folder where DLLs and Qt plugins were planted beside
+# it ($5 for a DLL, $6 a style plugin, $7 a platform plugin), none of which it may load.
 set -euo pipefail
 program=$1
 settingchange=$2
 holdfile=$3
 screenshots=$4
+planted=$5
+planted_style=$6
+planted_platform=$7
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/x11-session.sh"
 
@@ -23,9 +28,25 @@ fi
 fail() { echo "FAIL: $*"; exit 1; }
 
 x11_start_in_scratch_folder
+# A DLL of the name of each system DLL the program uses that is not a known DLL, which Windows
+# would look for beside the program first; the Windows platform and style plugins in the folders
+# beside it where Qt looks for plugins.
+mkdir -p Downloads/platforms Downloads/styles
+cp "$program" Downloads/
+for dll in authz d3d11 d3d9 dwmapi dwrite dxgi netapi32 userenv uxtheme version winmm wtsapi32; do
+    cp "$planted" "Downloads/$dll.dll"
+done
+cp "$planted_platform" Downloads/platforms/qwindows.dll
+cp "$planted_style" Downloads/styles/qwindowsvistastyle.dll
+program=$SCRATCH/Downloads/$(basename "$program")
+nothing_planted_loaded() {
+    local marks
+    marks=$(cd Downloads && find . -name '*.loaded')
+    [[ -z $marks ]] || fail "the program loaded what was planted beside it: ${marks//$'\n'/ }"
+}
 # A wineserver left by a test on another display would keep this one's clipboard there.
 end_wine
-[[ $(id -u) -eq 0 ]] && chown 65534:65534 "$SCRATCH" units.qvl
+[[ $(id -u) -eq 0 ]] && chown -R 65534:65534 "$SCRATCH"
 international='HKCU\Control Panel\International'
 set_separator() {
     win reg add "$international" /v sDecimal /d "$1" /f >/dev/null 2>&1
@@ -40,8 +61,12 @@ gone() { for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1
 start() {
     win "$program" &
     pid=$!
-    main=$(window "Quorvel info v1.0 beta") || fail "the main window did not appear"
+    main=$(window "Quorvel info v1.0 beta") || {
+        nothing_planted_loaded
+        fail "the main window did not appear"
+    }
     x11_wait_active "$main" || fail "the main window did not become active"
+    nothing_planted_loaded
 }
 
 # The figures through the tab order from the name box, then Calculate; prints both results.
@@ -178,4 +203,5 @@ for symbol in , .; do
 done
 click 160 132
 gone "$pid" || fail "the program is still running after Quit"
+nothing_planted_loaded
 echo "1 passed, 0 failed"
