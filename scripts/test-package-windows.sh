@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The Windows installer under wine, in a private X session: a silent install for the current user,
+# The Windows installer under wine, in a private X session: a silent install for the current user
+# from a folder where a DLL of the name of each DLL the installer's stub loads was planted,
 # the Start-menu shortcut's program started as the shortcut starts it (in the Documents folder,
 # where the installer made an empty units.qvl), a calculation and a Save, then a silent uninstall
 # that leaves only units.qvl; then the portable zip unpacked into Downloads, its program started
@@ -10,7 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/apt.sh"
 source "$root/scripts/windows-deps.sh"
 source "$root/scripts/x11-session.sh"
-apt_install_missing "${wine_packages[@]}" unzip "${x11_packages[@]}"
+apt_install_missing "${wine_packages[@]}" unzip "${x11_packages[@]}" g++-mingw-w64-x86-64-posix
 
 setup=$(ls "$root"/dist/quorvel-*-setup.exe 2>/dev/null | head -1)
 [[ -n $setup ]] || { echo "FAIL: no installer in dist/: run scripts/package-windows.sh first"; exit 1; }
@@ -33,6 +34,14 @@ win() { "${wine[@]}" "$@"; }
 # Read here: the user may not reach the clone.
 "${as_user[@]}" bash <"$root/scripts/wine-prefix.sh"
 cp "$setup" "$SCRATCH/setup.exe"
+# NSIS's stub imports COMCTL32, through its manifest from the system's side-by-side store, and loads
+# the others from the system folder only, once it has made that the only folder to load from.
+x86_64-w64-mingw32-g++-posix -shared -static -o "$SCRATCH/planted.dll" "$root/ui/tests/win_planted.cpp"
+for dll in comctl32 uxtheme userenv setupapi apphelp propsys dwmapi cryptbase oleacc clbcatq \
+    ntmarta riched20 version; do
+    cp "$SCRATCH/planted.dll" "$SCRATCH/$dll.dll"
+done
+rm "$SCRATCH/planted.dll"
 windows_path() { win winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 documents=$(windows_path "$(win cmd /c echo %USERPROFILE%\\Documents | tr -d '\r')")
 local_data=$(windows_path "$(win cmd /c echo %LOCALAPPDATA% | tr -d '\r')")
@@ -41,6 +50,8 @@ installed="$local_data/Programs/Quorvel info"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\org.example.QuorvelInfo'
 
 timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || fail "the silent install failed"
+marks=$(cd "$SCRATCH" && ls -- *.loaded 2>/dev/null) || true
+[[ -z $marks ]] || fail "the installer loaded what was planted beside it: ${marks//$'\n'/ }"
 for file in quorvel.exe uninstall.exe licences/SOURCES.txt licences/qt6-base-copyright.txt \
     licences/gmp-copyright.txt licences/mpfr-copyright.txt licences/mingw-w64-copyright.txt; do
     [[ -f $installed/$file ]] || fail "$file is not installed"
