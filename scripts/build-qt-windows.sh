@@ -31,7 +31,8 @@ host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
     exit 1
 }
 compiler=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
-key=$( (echo "$version" "$compiler" "${qt_windows_flags[*]}" "${qt_windows_cmake_flags[*]}" &&
+key=$( (echo "$version" "$compiler" "${qt_windows_flags[*]}" "${qt_windows_cmake_flags[*]}" \
+    "$qt_windows_compile_flags" && declare -f qt_windows_configure &&
     cat "$qt_windows_toolchain" "${qt_windows_patches[@]}") | sha256sum | cut -c1-16)
 prefix=$cache/$key
 

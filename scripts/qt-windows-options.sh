@@ -6,11 +6,11 @@ qt_windows_flags=(-release -static -static-runtime -xplatform win32-g++ -qt-host
                   -no-opengl -no-feature-vulkan -no-dbus -no-feature-sql -no-feature-network
                   -no-feature-printsupport -no-feature-concurrent -no-feature-xml
                   -no-feature-tabletevent -no-pkg-config -no-icu
-                  -qt-zlib -qt-pcre -qt-libpng -qt-harfbuzz -qt-freetype -no-libjpeg -no-gif)
+                  -qt-zlib -qt-pcre -qt-libpng -qt-harfbuzz -qt-freetype -no-libjpeg -no-gif
+                  -no-feature-library)
 qt_windows_toolchain=$root/cmake/x86_64-w64-mingw32.cmake
-qt_windows_cmake_flags=(-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
-                        "-DCMAKE_C_FLAGS=-ffunction-sections -fdata-sections"
-                        "-DCMAKE_CXX_FLAGS=-ffunction-sections -fdata-sections")
+qt_windows_cmake_flags=(-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+qt_windows_compile_flags="-ffunction-sections -fdata-sections"
 qt_windows_patches=("$root"/windows/qt-patches/*.patch)
 
 # Unpacks qt6-base into folder $1 (once), applies the program's own mends to it, each once, and
@@ -25,12 +25,17 @@ qt_windows_source() {
     echo "$tree"
 }
 
-# Configures source tree $1 in build folder $2 for prefix $3 with the flags that follow.
+# Configures source tree $1 in build folder $2, installing into folder $3, with the flags that
+# follow. The prefix Qt records is a fixed one, and the sources and the build are named by fixed
+# names: what Qt puts into the program names no folder of the machine that built it, and two
+# builders with the cache in different folders make the same program.
 qt_windows_configure() {
-    local tree=$1 build=$2 prefix=$3
+    local tree=${1%/} build=$2 prefix=$3 map
     shift 3
+    map="-ffile-prefix-map=$tree=qt6-base -ffile-prefix-map=$build=qt6-base-build"
     mkdir -p "$build"
-    (cd "$build" && "$tree/configure" -prefix "$prefix" "$@" -- \
-        -DCMAKE_TOOLCHAIN_FILE="$qt_windows_toolchain" "${qt_windows_cmake_flags[@]}") \
+    (cd "$build" && "$tree/configure" -prefix /opt/qt6-windows -extprefix "$prefix" "$@" -- \
+        -DCMAKE_TOOLCHAIN_FILE="$qt_windows_toolchain" "${qt_windows_cmake_flags[@]}" \
+        "-DCMAKE_C_FLAGS=$qt_windows_compile_flags $map" "-DCMAKE_CXX_FLAGS=$qt_windows_compile_flags $map") \
         >"$build/configure.log" 2>&1 || { tail -n 40 "$build/configure.log" >&2; return 1; }
 }

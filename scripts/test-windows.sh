@@ -18,4 +18,4 @@ bash "$root/scripts/build-windows.sh" quorvel tst_spinedit tst_form1 tst_form2 t
     win_planted_platform
 windows_emulator
 x11_start_in_scratch_folder
-quorvel_ctest windows "$root/build-cross/windows-qt" -L 'qtest|wine'
+quorvel_ctest windows "$root/build-cross/windows-qt" -L 'qtest|wine|binary'

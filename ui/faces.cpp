@@ -2,11 +2,28 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
+#include <QScreen>
 #include <QString>
 #include <QStringList>
 
 #include <utility>
+
+namespace {
+
+// The classic faces are bitmaps, drawn whole only at the heights they come in: MS Sans Serif's
+// characters are 11, 13, 16, 19, 24 or 32 pixels high, none of them 11 times the 1.25, 1.5, 1.75
+// or 2 of Windows' other scales. The nearest runs wider than the scale (at 1.5, "Unit name" needs
+// 88 pixels of the 72 its label is given) and the one below leaves the text a fifth smaller than
+// the window around it, so a scaled screen gets the TrueType faces, drawn at the very height.
+bool ScreenIsScaled()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen && screen->devicePixelRatio() != 1.0;
+}
+
+} // namespace
 
 QFont ClassicFont(const QString &family)
 {
@@ -16,9 +33,11 @@ QFont ClassicFont(const QString &family)
     static QHash<QString, QStringList> resolved;
     auto found = resolved.find(family);
     if (found == resolved.end()) {
-        QStringList families{family};
+        QStringList families;
+        if (!ScreenIsScaled())
+            families += family;
         if (family == QLatin1String("MS Sans Serif"))
-            families += {"Liberation Sans", "Arial", "Helvetica"};
+            families += {"Microsoft Sans Serif", "Liberation Sans", "Arial", "Helvetica"};
         else if (family == QLatin1String("MS Serif"))
             families += {"Liberation Serif", "Times New Roman", "Times"};
         for (const QString &candidate : std::as_const(families)) {
@@ -39,7 +58,7 @@ QFont WindowFont()
     const QString classic = "MS Sans Serif";
     QFont font = ClassicFont(classic);
     font.setPixelSize(11);
-    // The substitute faces run a little wider than the bitmap original, which keeps its width.
+    // The TrueType faces run a little wider than the bitmap original, which keeps its width.
     if (font.families() != QStringList{classic})
         font.setStretch(92);
     return font;

@@ -7,7 +7,11 @@
 #include <QFontInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QtTest>
 
 #include <algorithm>
@@ -22,6 +26,7 @@ class tst_Look : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
 #ifdef Q_OS_WIN
     void programIconHasEverySize_data();
     void programIconHasEverySize();
@@ -31,7 +36,16 @@ private slots:
 #endif
     void faces_data();
     void faces();
+    void textsAreWhole();
 };
+
+void tst_Look::initTestCase()
+{
+    // Run on a scaled screen, at the scale that QUORVEL_SCREEN_SCALE names.
+    const QByteArray scale = qgetenv("QUORVEL_SCREEN_SCALE");
+    if (!scale.isEmpty())
+        QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), scale.toDouble());
+}
 
 #ifdef Q_OS_WIN
 
@@ -154,10 +168,15 @@ void tst_Look::faces_data()
     // Windows has the classic faces, at their own width; elsewhere the substitutes, which run
     // wider, are narrowed to keep within the labels' widths.
 #ifdef Q_OS_WIN
-    const QString sans = "MS Sans Serif";
-    // Wine has no "MS Serif": the memo takes its first substitute there.
-    const QString serif = QFontDatabase::hasFamily("MS Serif") ? "MS Serif" : "Liberation Serif";
-    const int narrowed = QFont::AnyStretch;
+    // On a screen that Windows' display settings scale, the TrueType faces, narrowed; wine has no
+    // "Microsoft Sans Serif", and no "MS Serif" either, whose place takes the first substitute.
+    const bool scaled = QGuiApplication::primaryScreen()->devicePixelRatio() != 1.0;
+    const QString sans = !scaled                                            ? "MS Sans Serif"
+                         : QFontDatabase::hasFamily("Microsoft Sans Serif") ? "Microsoft Sans Serif"
+                                                                            : "Liberation Sans";
+    const bool bitmapSerif = !scaled && QFontDatabase::hasFamily("MS Serif");
+    const QString serif = bitmapSerif ? "MS Serif" : "Liberation Serif";
+    const int narrowed = scaled ? 92 : QFont::AnyStretch;
 #else
     const QString sans = "Liberation Sans", serif = "Liberation Serif";
     const int narrowed = 92;
@@ -181,6 +200,65 @@ void tst_Look::faces()
     QCOMPARE(QFontInfo(shown->font()).family(), family);
     QCOMPARE(shown->font().stretch(), stretch);
     QCOMPARE(QFontInfo(shown->font()).pixelSize(), pixels);
+}
+
+// The columns of a picture that hold ink: any pixel of another colour than its top-left one.
+static int InkWidth(const QImage &picture)
+{
+    const QRgb background = picture.pixel(0, 0);
+    int first = picture.width(), last = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) != background) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return last < first ? 0 : last - first + 1;
+}
+
+// The label's text as it would be drawn with room to spare, at the screen's scale.
+static QImage Unclipped(const QLabel *label)
+{
+    const QFontMetrics metrics(label->font());
+    const int margin = metrics.height();
+    const qreal ratio = label->devicePixelRatioF();
+    QImage picture(QSize(metrics.horizontalAdvance(label->text()) + 2 * margin, 3 * margin) * ratio,
+                   QImage::Format_ARGB32);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(label->palette().color(QPalette::Button));
+    QPainter painter(&picture);
+    painter.setFont(label->font());
+    painter.setPen(label->palette().color(QPalette::WindowText));
+    painter.drawText(QPoint(margin, margin + metrics.ascent()), label->text());
+    return picture;
+}
+
+void tst_Look::textsAreWhole()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Every character inside its label: the label shows as much ink as the text drawn unbounded.
+    for (QLabel *label : form.findChildren<QLabel *>()) {
+        const int whole = InkWidth(Unclipped(label));
+        const int shown = InkWidth(label->grab().toImage());
+        if (std::abs(shown - whole) > 1)
+            QFAIL(qPrintable(QString("%1 \"%2\" shows %3 of its %4 columns of ink")
+                                 .arg(label->objectName(), label->text())
+                                 .arg(shown)
+                                 .arg(whole)));
+    }
+    for (const QPushButton *button : form.findChildren<QPushButton *>()) {
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        const int text = button->fontMetrics().boundingRect(button->text()).width();
+        if (text > button->width() - margin)
+            QFAIL(qPrintable(QString("%1 \"%2\" needs %3 pixels of %4")
+                                 .arg(button->objectName(), button->text())
+                                 .arg(text + margin)
+                                 .arg(button->width())));
+    }
 }
 
 QTEST_MAIN(tst_Look)

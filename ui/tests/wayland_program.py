@@ -42,22 +42,28 @@ class Session:
         self.scratch = scratch
         self.runtime = tempfile.mkdtemp(dir=scratch)
         os.chmod(self.runtime, 0o700)
+        self.ready = False
+        self.weston = None
+        self.inner = None
+        self.program = None
         # A server that cannot take the display it chose ends without naming one, or does not
-        # answer there: try another.
+        # answer there: try another. A loaded machine may take seconds to answer.
+        xvfb_log = os.path.join(scratch, "xvfb.log")
         for _ in range(3):
             read, write = os.pipe()
             self.xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write), "-screen", "0", "1100x850x24", "-nolisten",
-                 "tcp"], pass_fds=[write], stderr=subprocess.DEVNULL)
+                 "tcp"], pass_fds=[write], stderr=open(xvfb_log, "a"))
             os.close(write)
             self.outer = ":" + os.read(read, 32).decode().strip()
             os.close(read)
-            if self.outer != ":" and self.answers(5):
+            if self.outer != ":" and self.answers(20):
                 break
             self.xvfb.kill()
             self.xvfb.wait()
         else:
-            check(False, "Xvfb does not answer")
+            check(False, "Xvfb does not answer; it said:\n" + open(xvfb_log).read())
+            return
         ini = os.path.join(scratch, "weston.ini")
         with open(ini, "w") as f:
             f.write(f"[core]\nidle-time=0\n[shell]\nbackground-color=0xff{BACKGROUND[1:]}\n"
@@ -74,16 +80,18 @@ class Session:
                                                           XDG_RUNTIME_DIR=self.runtime),
                                        stdout=subprocess.DEVNULL,
                                        stderr=open(self.weston_log, "w"))
-        wait_for(lambda: os.path.exists(os.path.join(self.runtime, "quorvel-wl")),
-                 "weston did not start")
-        self.inner = None
+        if not wait_for(lambda: os.path.exists(os.path.join(self.runtime, "quorvel-wl")),
+                        "weston did not start", 30):
+            return
         if xwayland:
             def listening():
                 found = re.search(r"xserver listening on display (:\d+)",
                                   open(self.weston_log).read())
                 return found and found.group(1)
-            self.inner = wait_for(listening, "XWayland did not start")
-        self.program = None
+            self.inner = wait_for(listening, "XWayland did not start", 30)
+            if not self.inner:
+                return
+        self.ready = True
 
     def answers(self, seconds):
         deadline = time.monotonic() + seconds
@@ -211,6 +219,8 @@ def quit_with_status_0(session, app, when):
 def native(program, scratch):
     session = Session(scratch, xwayland=False)
     try:
+        if not session.ready:
+            return
         session.start(program, "wayland")
         app = application(os.path.basename(program))
         if not app:
@@ -258,6 +268,8 @@ def native(program, scratch):
 def through_xwayland(program, scratch):
     session = Session(scratch, xwayland=True)
     try:
+        if not session.ready:
+            return
         session.start(program, "xcb")
         app = application(os.path.basename(program))
         if not app:

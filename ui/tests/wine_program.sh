@@ -171,6 +171,8 @@ click 160 100
 error_box "a read-only list" "File access denied."
 cmp -s units.qvl expected.qvl || fail "a failed Save changed units.qvl"
 [[ $(copy_text 148 210) == 4.33333333333333 ]] || fail "the results went"
+click 160 67 # Calculate again, which shows the results from their start, as copying them did not
+sleep 0.3
 mkdir -p "$screenshots"
 import -window "$main" "$screenshots/windows-main-window.png"
 
@@ -203,5 +205,26 @@ for symbol in , .; do
 done
 click 160 132
 gone "$pid" || fail "the program is still running after Quit"
+
+# At 150 %, as Windows' display settings set it (wine reads it as its server starts): the window
+# and every place in it 1.5 times as large; what the labels show is tst_look's to check.
+set_dpi() {
+    win reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    end_wine
+}
+set_dpi 144
+trap 'set_dpi 96; x11_stop; rm -rf "$SCRATCH"' EXIT
+start
+x11_inner_frame "$main" 302 434 ||
+    fail "at 150 % the window is $(x11_client_size "$main") for a client area of 302 x 434"
+border=$FRAME_BORDER
+caption=$FRAME_CAPTION
+at() { echo "$((($1 * 3 + 1) / 2 + border)) $((($2 * 3 + 1) / 2 + border + caption))"; }
+[[ $(calculate Knight 2 3 5 5 10 20 3) == "44-67 4.33333333333333" ]] || fail "the figures at 150 %"
+click 160 67 # Calculate again, which shows the results from their start, as copying them did not
+sleep 0.3
+import -window "$main" "$screenshots/windows-main-window-150.png"
+click 160 132
+gone "$pid" || fail "the program is still running after Quit at 150 %"
 nothing_planted_loaded
 echo "1 passed, 0 failed"
