@@ -62,20 +62,26 @@ private:
 
 using TBoundary = QAccessible::TextBoundaryType;
 
-// What the program tells assistive technologies, in order, as the AT-SPI bridge would get it.
+// What the program tells assistive technologies, in order, as the platform's bridge (AT-SPI, UI
+// Automation) would get it.
 struct TToldEvent {
     QAccessible::Event Type;
     QObject *Object;
     QAccessible::Role Role;
     QString Name;
+    QString Value;
 };
 QList<TToldEvent> Told;
 
 void Tell(QAccessibleEvent *event)
 {
     QAccessibleInterface *iface = event->accessibleInterface();
+    const QString value =
+        event->type() == QAccessible::ValueChanged
+            ? static_cast<QAccessibleValueChangeEvent *>(event)->value().toString()
+            : QString();
     Told.append({event->type(), event->object(), iface ? iface->role() : QAccessible::NoRole,
-                 iface ? iface->text(QAccessible::Name) : QString()});
+                 iface ? iface->text(QAccessible::Name) : QString(), value});
 }
 
 } // namespace
@@ -374,7 +380,9 @@ void tst_Accessible::calculateIsAnnounced_data()
 }
 
 // Whichever way Calculate is pressed, a screen reader is told both results once, with their
-// labels, as a notification, and the focus stays where the press left it.
+// labels, as a notification, and the focus stays where the press left it. On Windows the
+// notification is a change of the notice's value to that text, which Qt's UI Automation bridge
+// raises as a UI Automation notification; elsewhere the notice appears, named so.
 void tst_Accessible::calculateIsAnnounced()
 {
     QFETCH(QString, press);
@@ -398,8 +406,13 @@ void tst_Accessible::calculateIsAnnounced()
     QCOMPARE(QApplication::focusWidget(), focused);
     QStringList announced;
     for (const TToldEvent &event : Told) {
+#ifdef Q_OS_WIN
+        if (event.Type == QAccessible::ValueChanged && event.Role == QAccessible::Notification)
+            announced.append(event.Value);
+#else
         if (event.Type == QAccessible::ObjectShow && event.Role == QAccessible::Notification)
             announced.append(event.Name);
+#endif
         QVERIFY(event.Type != QAccessible::Focus);
     }
     QCOMPARE(announced, QStringList{"Total damage 44-67, Program coefficient 4.33333333333333"});
