@@ -19,9 +19,19 @@ function(quorvel_delay_load target)
         endif()
         list(JOIN functions "\n" exports)
         file(WRITE ${folder}/${dll}.def "LIBRARY ${dll}.dll\nEXPORTS\n${exports}\n")
-        execute_process(COMMAND ${CMAKE_DLLTOOL} --input-def ${folder}/${dll}.def
-                                --output-delaylib ${folder}/lib${dll}.a --dllname ${dll}.dll
-                        COMMAND_ERROR_IS_FATAL ANY)
+        # Named after the DLL alone, so that the library's members and symbols, which dlltool
+        # names after its output and temporary files, are the same from every build folder.
+        execute_process(COMMAND ${CMAKE_DLLTOOL} --input-def ${dll}.def --output-delaylib lib${dll}.a
+                                --dllname ${dll}.dll --temp-prefix ${dll}
+                        WORKING_DIRECTORY ${folder} COMMAND_ERROR_IS_FATAL ANY)
     endforeach()
-    target_link_directories(${target} BEFORE PRIVATE ${folder})
+    # Given relative to the folder the link runs in: the linker orders the import tables by the
+    # paths of the libraries they come from, and an absolute path would order them by wherever
+    # the build folder is.
+    if(CMAKE_GENERATOR MATCHES "Ninja")
+        file(RELATIVE_PATH relative ${CMAKE_BINARY_DIR} ${folder})
+    else()
+        file(RELATIVE_PATH relative ${CMAKE_CURRENT_BINARY_DIR} ${folder})
+    endif()
+    target_link_options(${target} BEFORE PRIVATE -L${relative})
 endfunction()
