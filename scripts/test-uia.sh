@@ -17,13 +17,9 @@ x11_start_in_scratch_folder
 x86_64-w64-mingw32-g++-posix -O2 -static -municode -o uia_client.exe \
     "$root/ui/tests/win_uia_client.cpp" -luiautomationcore -lole32 -loleaut32 -luuid
 cp "$program" quorvel.exe
-win=(env WINEPREFIX="$SCRATCH/prefix" WINEDEBUG=-all wine)
-if [[ $(id -u) -eq 0 ]]; then
-    chown -R 65534:65534 "$SCRATCH"
-    win=(bash "$root/scripts/wine-unprivileged.sh")
-else
-    WINEPREFIX=$SCRATCH/prefix bash "$root/scripts/wine-prefix.sh"
-fi
+windows_emulator
+IFS=';' read -ra win <<<"$WINDOWS_EMULATOR"
+[[ $(id -u) -eq 0 ]] && chown -R 65534:65534 "$SCRATCH"
 # The prefix is made by the first program started in it.
 "${win[@]}" reg query 'HKCU\Control Panel\Desktop' /v LogPixels >/dev/null 2>&1 || true
 "${win[@]}" "$SCRATCH/quorvel.exe" &
