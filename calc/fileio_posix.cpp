@@ -2,8 +2,10 @@
 #include "fileio.h"
 
 #include <cerrno>
+#include <csignal>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@ namespace {
 
 constexpr std::int32_t ApplicationErrorBit = 0x20000000;
 constexpr std::int32_t PathNotFound = 3; // ENOENT when the folder is missing too
+constexpr std::int32_t AccessDenied = 5; // what a folder gives
 
 struct TErrorCode {
     int Errno;
@@ -30,6 +33,7 @@ constexpr TErrorCode ErrorCodes[] = {
     {EPERM, 5},        //
     {EISDIR, 5},       //
     {EROFS, 5},        //
+    {ENXIO, 5},        // a socket, or a device without its driver
     {EBADF, 6},        // ERROR_INVALID_HANDLE
     {ENOMEM, 8},       // ERROR_NOT_ENOUGH_MEMORY
     {EAGAIN, 32},      // ERROR_SHARING_VIOLATION: the lock is held elsewhere
@@ -41,7 +45,9 @@ constexpr TErrorCode ErrorCodes[] = {
     {ELOOP, 1921},     // ERROR_CANT_RESOLVE_FILENAME
 };
 
-constexpr int OpenFlags = O_RDWR | O_CLOEXEC | O_NOCTTY;
+// O_NONBLOCK: a FIFO or a device is refused once open, and opening one must not wait for a
+// reader or a line.
+constexpr int OpenFlags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
 template <typename Call> std::int32_t Checked(Call call)
 {
@@ -50,6 +56,29 @@ template <typename Call> std::int32_t Checked(Call call)
         result = call();
     while (result == -1 && errno == EINTR);
     return result == -1 ? WindowsErrorCode(errno) : 0;
+}
+
+// A call past the file-size limit (RLIMIT_FSIZE) raises SIGXFSZ, whose default action ends the
+// process. The signal is held back for this thread during the call and the one the call raised
+// is taken, so that the call fails with EFBIG as on a full disk, and the caller's process keeps
+// its own handling of the signal.
+template <typename Call> std::int32_t WithoutFileSizeSignal(Call call)
+{
+    sigset_t fileSize, before, pending;
+    sigemptyset(&fileSize);
+    sigaddset(&fileSize, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &fileSize, &before);
+    sigpending(&pending);
+    const bool pendingBefore = sigismember(&pending, SIGXFSZ) == 1;
+    const std::int32_t result = call();
+    sigpending(&pending);
+    if (!pendingBefore && sigismember(&pending, SIGXFSZ) == 1) {
+        const timespec now = {};
+        while (sigtimedwait(&fileSize, nullptr, &now) == -1 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return result;
 }
 
 // ENOENT means "path not found" when the folder that should hold the file is missing too.
@@ -61,6 +90,19 @@ bool FolderMissing(const std::string &fileName)
     const std::string folder = slash == 0 ? "/" : fileName.substr(0, slash);
     struct stat status;
     return ::stat(folder.c_str(), &status) == -1 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+// A FIFO, a socket or a device is no unit list, and writing into one would send the line
+// elsewhere. Checked on the open descriptor, so that the path cannot be swapped after the check.
+std::int32_t RegularFileOnly(int fd)
+{
+    struct stat status;
+    if (const std::int32_t error = Checked([&] { return ::fstat(fd, &status); }))
+        return error;
+    if (!S_ISREG(status.st_mode))
+        return AccessDenied;
+    // A regular file's writes do not wait either way; without the flag none can give EAGAIN.
+    return Checked([&] { return ::fcntl(fd, F_SETFL, 0); });
 }
 
 int Fd(TFileHandle file)
@@ -76,8 +118,14 @@ public:
         const std::int32_t error = Checked([&] { return fd = ::open(path.c_str(), OpenFlags); });
         if (error == 2 && FolderMissing(path))
             return PathNotFound;
+        if (error)
+            return error;
+        if (const std::int32_t refused = RegularFileOnly(fd)) {
+            ::close(fd);
+            return refused;
+        }
         *file = fd;
-        return error;
+        return 0;
     }
     std::int32_t Lock(TFileHandle file) override
     {
@@ -115,7 +163,8 @@ public:
                        std::size_t *done) override
     {
         ssize_t n = 0;
-        const std::int32_t error = Checked([&] { return n = ::write(Fd(file), buffer, count); });
+        const std::int32_t error = WithoutFileSizeSignal(
+            [&] { return Checked([&] { return n = ::write(Fd(file), buffer, count); }); });
         *done = error == 0 ? static_cast<std::size_t>(n) : 0;
         return error;
     }

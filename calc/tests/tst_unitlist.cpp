@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,9 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -54,15 +58,28 @@ std::optional<EInOutError> SaveError(const std::function<void()> &save)
 }
 
 #ifndef _WIN32
-// Runs body in a child process and returns its exit status.
+// Runs body in a child process and returns what it returned, whole rather than cut to an exit
+// status, or -1 when the child ended before it returned: a signal, or the alarm that ends a
+// child that hangs.
 int InChild(const std::function<int()> &body)
 {
+    int result[2];
+    if (pipe(result) != 0)
+        return -1;
     const pid_t pid = fork();
-    if (pid == 0)
-        _exit(body());
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (pid == 0) {
+        alarm(30);
+        const int value = body();
+        (void)!write(result[1], &value, sizeof value);
+        _exit(0);
+    }
+    close(result[1]);
+    int value = -1;
+    if (read(result[0], &value, sizeof value) != sizeof value)
+        value = -1;
+    close(result[0]);
+    waitpid(pid, nullptr, 0);
+    return value;
 }
 #endif
 
@@ -316,6 +333,75 @@ TEST_F(UnitListFile, TooManyOpenFiles)
     });
     EXPECT_EQ(code, 4);
     EXPECT_EQ(InOutErrorMessage(4), "Too many open files");
+}
+
+TEST_F(UnitListFile, WritePastTheFileSizeLimitFailsAsOnAFullDisk)
+{
+    enum { NoLimit = 250, SignalStillBlocked = 251 };
+    constexpr rlim_t Limit = 1024;
+    const struct {
+        const char *What;
+        std::size_t OldSize;
+    } cases[] = {
+        {"the line crosses the limit", Limit - 4},
+        {"the file is at the limit", Limit},
+    };
+    for (const auto &c : cases) {
+        const std::string old(c.OldSize, 'o');
+        WriteAll(File, old);
+        const int code = InChild([&] {
+            // The signal's default action ends the process, whatever the test was started with.
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit limit;
+            if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_max < Limit)
+                return int(NoLimit);
+            limit.rlim_cur = Limit;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return int(NoLimit);
+            const int error = ErrorCodeOf(File.string());
+            sigset_t blocked;
+            sigprocmask(SIG_BLOCK, nullptr, &blocked);
+            return sigismember(&blocked, SIGXFSZ) ? int(SignalStillBlocked) : error;
+        });
+        EXPECT_EQ(code, 112) << c.What;
+        EXPECT_EQ(ReadAll(File), old) << c.What;
+    }
+}
+
+TEST_F(UnitListFile, OnlyARegularFileIsAUnitList)
+{
+    const fs::path fifo = Folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const struct {
+        const char *What;
+        std::function<void()> Make;
+    } cases[] = {
+        {"a FIFO", [&] { fs::create_hard_link(fifo, File); }}, // the same FIFO, by name
+        {"a link to a FIFO", [&] { fs::create_symlink(fifo, File); }},
+        {"a socket",
+         [&] {
+             const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address = {};
+             address.sun_family = AF_UNIX;
+             File.string().copy(address.sun_path, sizeof address.sun_path - 1);
+             ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+             close(listener);
+         }},
+        {"a link to /dev/null", [&] { fs::create_symlink("/dev/null", File); }},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", File); }},
+    };
+    // A reader of the FIFO, which would find what a save wrote into it.
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_NE(reader, -1);
+    for (const auto &c : cases) {
+        fs::remove(File);
+        c.Make();
+        EXPECT_EQ(InChild([&] { return ErrorCodeOf(File.string()); }), 5) << c.What;
+        char byte;
+        EXPECT_LE(read(reader, &byte, 1), 0) << c.What << ": a save wrote into the FIFO";
+    }
+    close(reader);
+    EXPECT_EQ(InOutErrorMessage(5), "File access denied");
 }
 
 TEST_F(UnitListFile, FullDiskLeavesTheFileAsItWas)
