@@ -66,11 +66,10 @@ INSTANTIATE_TEST_SUITE_P(Separators, CalculateTable, testing::Values('.', ','));
 TEST(Calculate, CoefficientIgnoresQuantityAndEnemyDefense)
 {
     TUnitFigures figures{2, 3, 5, 5, 10, 1, 1};
-    const std::string expected = Calculate(figures, '.').CoefficientText;
-    for (const auto &[quantity, enemy] : {std::pair{9999, 1}, {1, 100}, {500, 50}}) {
+    for (const auto &[quantity, enemy] : {std::pair{1, 1}, {9999, 1}, {1, 100}, {500, 50}}) {
         figures.Quantity = quantity;
         figures.EnemyDefenseSkill = enemy;
-        EXPECT_EQ(Calculate(figures, '.').CoefficientText, expected);
+        EXPECT_EQ(Calculate(figures, '.').CoefficientText, "4.33333333333333");
     }
 }
 

@@ -528,7 +528,6 @@ void tst_TForm1::saveWithoutAListShowsTheErrorBox()
     Form->Edit1->setText("Lost");
     QTest::mouseClick(Form->Button3, Qt::LeftButton);
     QCOMPARE(text, QString("File not found."));
-    QCOMPARE(title, ApplicationTitle(QApplication::applicationFilePath()));
     QCOMPARE(title, QString("tst_form1"));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -567,7 +566,7 @@ void tst_TForm1::oneTaskbarEntryBearsTheTitle()
     QVERIFY(!(GetWindowLongPtrW(entry, GWL_EXSTYLE) & WS_EX_TOOLWINDOW));
     wchar_t title[64] = {};
     GetWindowTextW(entry, title, 64);
-    QCOMPARE(QString::fromWCharArray(title), ApplicationTitle(QApplication::applicationFilePath()));
+    QCOMPARE(QString::fromWCharArray(title), QString("tst_form1"));
     // Closing the entry, as its taskbar menu does, closes the main window.
     SendMessageW(entry, WM_CLOSE, 0, 0);
     QTRY_VERIFY(!form.isVisible());

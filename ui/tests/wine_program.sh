@@ -107,10 +107,9 @@ error_box() {
 }
 
 start
-# The application title, from the executable's name: the taskbar entry's and the error box's.
-name=$(basename "$program" .exe)
-rest=${name:1}
-title=${name:0:1}${rest,,}
+# The application title, from the executable's name quorvel.exe: the taskbar entry's and the
+# error box's.
+title=Quorvel
 entry=$(xdotool search --name "^$title\$" | head -1) || fail "no taskbar entry '$title'"
 [[ $(xprop -id "$entry" _NET_WM_STATE) != *SKIP_TASKBAR* ]] || fail "the entry is not on the taskbar"
 xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
