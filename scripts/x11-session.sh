@@ -84,7 +84,19 @@ x11_is_active() { [[ $(xdotool getactivewindow) == "$1" ]]; }
 # "WIDTH x HEIGHT" of a window's client area.
 x11_client_size() { xwininfo -id "$1" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w " x " h}'; }
 
-x11_click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.3; }
+# A click at client coordinates. It waits for nothing: the caller waits for the click's effect.
+x11_click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+# A fingerprint of what a window shows, or of the part $2 (WIDTHxHEIGHT+X+Y) of it.
+x11_pixels() { import -window "$1" ${2:+-crop "$2"} rgb:- 2>/dev/null | md5sum; }
+
+# Waits up to 10 s for a window, or the part $3 of it, to show something other than $2 (a
+# fingerprint from x11_pixels).
+x11_wait_redrawn() { x11_wait_for "redrawing $1" x11_shows_other "$@"; }
+x11_shows_other() { [[ $(x11_pixels "$1" "${3:-}") != "$2" ]]; }
+
+# Waits up to 10 s for a file to hold the bytes of another.
+x11_wait_bytes() { x11_wait_for "writing $1" cmp -s "$1" "$2"; }
 
 # A box's text as a user copies it: click into it, select all, copy.
 x11_copy_text() {

@@ -15,6 +15,8 @@ pid=$!
 main=$(x11_window "Quorvel info v1.0 beta")
 
 fail() { echo "FAIL: $*"; exit 1; }
+# Waits up to 5 s for the process to end.
+ended() { for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done; return 1; }
 
 size=$(x11_client_size "$main")
 [[ $size == "201 x 289" ]] || fail "client area $size"
@@ -28,7 +30,11 @@ for figure in 2 3 5 5 10 20 3; do
     xdotool key Tab
     xdotool type --delay 15 "$figure"
 done
+# Typing changes nothing in the result boxes; Calculate does.
+results=106x47+88+175
+shown=$(x11_pixels "$main" $results)
 x11_click "$main" 160 67 # Calculate
+x11_wait_redrawn "$main" "$shown" $results || fail "Calculate showed no results"
 # The picture shows the results as Calculate leaves them, before copying moves the cursor.
 mkdir -p "$screenshots"
 import -window "$main" "$screenshots/main-window.png"
@@ -38,12 +44,11 @@ coefficient=$(x11_copy_text "$main" 148 210)
 [[ $coefficient == "4.33333333333333" ]] || fail "coefficient '$coefficient'"
 
 x11_click "$main" 160 100 # Save
-expected=$(printf 'Knight%15s4.33333333333333\r\n' '')
-[[ $(cat units.qvl) == "$expected" ]] || fail "units.qvl holds '$(cat -A units.qvl)'"
+printf 'Knight%15s4.33333333333333\r\n' '' >expected.qvl
+x11_wait_bytes units.qvl expected.qvl || fail "units.qvl holds '$(cat -A units.qvl)'"
 
 x11_click "$main" 160 132 # Quit
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "the program is still running after Quit"
+ended "$pid" || fail "the program is still running after Quit"
 wait "$pid" || fail "the program exited with status $?"
 
 # The About window: beside the main window, on top, closing it leaves the program running,
@@ -53,11 +58,12 @@ pid=$!
 main=$(x11_window "Quorvel info v1.0 beta")
 x11_click "$main" 28 272 # About
 about=$(x11_window "About") || fail "About did not open"
-xprop -id "$about" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "About is not on top"
+on_top() { xprop -id "$about" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+x11_wait_for "About on top" on_top || fail "About is not on top"
 size=$(x11_client_size "$about")
 [[ $size == "257 x 162" ]] || fail "About client area $size"
 icon "$about" || fail "the About window's icon"
-[[ $(xdotool getactivewindow) == "$about" ]] || fail "About is not the active window"
+x11_wait_active "$about" || fail "About is not the active window"
 [[ $(xdotool search --onlyvisible --name '^Quorvel info v1.0 beta$') == "$main" ]] ||
     fail "the main window went away"
 
@@ -69,7 +75,34 @@ kill -0 "$pid" 2>/dev/null || fail "closing About ended the program"
 x11_click "$main" 28 272
 x11_window "About" >/dev/null || fail "About did not open again"
 wmctrl -c "Quorvel info v1.0 beta"
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "closing the main window did not end the program"
+ended "$pid" || fail "closing the main window did not end the program"
 wait "$pid" || fail "the program exited with status $?"
-echo "2 passed, 0 failed"
+
+# Past the file-size limit (RLIMIT_FSIZE, set for the program alone) a save fails as on a full
+# disk: the error box, the program goes on, the list as it was. The line would end past
+# 1,024 bytes. QMessageBox offers no copy of its text on Linux: it is read as a screen reader
+# reads it, through AT-SPI in a D-Bus session of the test's own.
+printf 'o%.0s' $(seq 1020) >units.qvl
+cp units.qvl before.qvl
+eval "$(dbus-launch --sh-syntax)"
+trap 'kill "$DBUS_SESSION_BUS_PID" 2>/dev/null; x11_stop; rm -rf "$SCRATCH"' EXIT
+# Touching the registry starts the accessibility bus; a program started before it does not
+# appear.
+/usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0)'
+(ulimit -f 1 && QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program") &
+pid=$!
+main=$(x11_window "Quorvel info v1.0 beta")
+x11_wait_active "$main" || fail "the main window did not become active"
+x11_click "$main" 160 100 # Save
+box=$(x11_window quorvel) || fail "no error box past the file-size limit"
+x11_wait_active "$box" || fail "the error box is not active"
+text=$(timeout 30 /usr/bin/python3 "$here/x11_error_box.py" quorvel) || fail "the error box's text"
+[[ $text == "I/O error 112." ]] || fail "past the file-size limit the error box says '$text'"
+xdotool key Return
+x11_wait_for "closing the error box" x11_no_window quorvel || fail "the error box stays"
+kill -0 "$pid" 2>/dev/null || fail "a save past the file-size limit ended the program"
+cmp -s units.qvl before.qvl || fail "a save past the file-size limit left '$(tail -c 8 units.qvl)'"
+wmctrl -c "Quorvel info v1.0 beta"
+ended "$pid" || fail "closing the main window did not end the program"
+wait "$pid" || fail "the program exited with status $?"
+echo "3 passed, 0 failed"
