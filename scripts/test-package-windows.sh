@@ -70,7 +70,8 @@ click 160 67 # Calculate, with the figures it starts with
 [[ $(x11_copy_text "$main" $((148 + FRAME_BORDER)) $((210 + FRAME_BORDER + FRAME_CAPTION))) == 1 ]] ||
     fail "the coefficient of the first figures"
 click 160 100 # Save
-[[ $(cat "$documents/units.qvl") == $'Unit                 1\r' ]] ||
+printf 'Unit%17s1\r\n' '' >"$SCRATCH/expected.qvl"
+x11_wait_bytes "$documents/units.qvl" "$SCRATCH/expected.qvl" ||
     fail "Documents\\units.qvl holds '$(od -c "$documents/units.qvl" | head -2)'"
 # While the program runs, installing and uninstalling ask to close it; silently, they give up and
 # leave everything as it was. The uninstaller runs in place (_?=), to be waited for.
@@ -123,8 +124,7 @@ main=$(x11_window "Quorvel info v1.0 beta" 30) || fail "the unpacked program sta
 x11_wait_active "$main" || fail "the unpacked program's window did not become active"
 x11_inner_frame "$main" 201 289 || fail "the unpacked program's window is $(x11_client_size "$main")"
 click 160 100 # Save
-for _ in $(seq 50); do [[ -s $portable/units.qvl ]] && break; sleep 0.1; done
-[[ $(cat "$portable/units.qvl") == $'Unit                 1\r' ]] ||
+x11_wait_bytes "$portable/units.qvl" "$SCRATCH/expected.qvl" ||
     fail "the unpacked units.qvl holds '$(od -c "$portable/units.qvl" | head -2)'"
 click 160 132 # Quit
 for _ in $(seq 100); do xdotool search --onlyvisible --name '^Quorvel info v1.0 beta$' \

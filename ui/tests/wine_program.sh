@@ -123,6 +123,21 @@ caption=$FRAME_CAPTION
 at() { echo "$(($1 + border)) $(($2 + border + caption))"; }
 click() { x11_click "$main" $(at "$1" "$2"); }
 copy_text() { x11_copy_text "$main" $(at "$1" "$2"); }
+# The part of the window that holds the result boxes, for x11_pixels.
+results() {
+    local left top right bottom
+    read -r left top < <(at 88 175)
+    read -r right bottom < <(at 194 222)
+    echo "$((right - left))x$((bottom - top))+$left+$top"
+}
+# Calculate again, which shows the results from their start, as copying them did not; waits
+# until they are drawn so.
+calculate_again() {
+    local shown
+    shown=$(x11_pixels "$main" "$(results)")
+    click 160 67
+    x11_wait_redrawn "$main" "$shown" "$(results)" || fail "Calculate did not draw the results"
+}
 xprop -id "$main" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_CLOSE ||
     fail "the main window cannot be closed"
 xprop -id "$main" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MAXIMIZE &&
@@ -145,10 +160,9 @@ TABLE
 printf 'Café' | xclip -selection clipboard
 click 100 15
 xdotool key ctrl+a ctrl+v
-sleep 0.3
 click 160 100
 printf 'Caf\xe9%17s4.33333333333333\r\n' '' >expected.qvl
-cmp -s units.qvl expected.qvl || fail "units.qvl holds '$(od -c units.qvl | head -3)'"
+x11_wait_bytes units.qvl expected.qvl || fail "units.qvl holds '$(od -c units.qvl | head -3)'"
 
 # The errors of Save: each in the error box, and the program goes on with its results kept.
 mv units.qvl saved.qvl
@@ -170,18 +184,19 @@ click 160 100
 error_box "a read-only list" "File access denied."
 cmp -s units.qvl expected.qvl || fail "a failed Save changed units.qvl"
 [[ $(copy_text 148 210) == 4.33333333333333 ]] || fail "the results went"
-click 160 67 # Calculate again, which shows the results from their start, as copying them did not
-sleep 0.3
+calculate_again
 mkdir -p "$screenshots"
 import -window "$main" "$screenshots/windows-main-window.png"
 
 # About: above the main window, and one only however often it is asked for.
 click 28 272
 about=$(window About) || fail "About did not open"
-xprop -id "$about" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "About is not on top"
+on_top() { xprop -id "$about" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+x11_wait_for "About on top" on_top || fail "About is not on top"
 [[ $(x11_client_size "$about") == "$((257 + 2 * border)) x $((162 + 2 * border + caption))" ]] ||
     fail "About is $(x11_client_size "$about") for a client area of 257 x 162"
 click 28 272 # the click makes the main window active, and About leaves it so
+x11_wait_active "$main" || fail "the click did not make the main window active"
 one_about() { [[ $(xdotool search --onlyvisible --name '^About$' | wc -l) == 1 ]]; }
 x11_holds_for 1 one_about || fail "two About windows"
 x11_holds_for 1 x11_is_active "$main" || fail "About was activated again"
@@ -220,8 +235,7 @@ border=$FRAME_BORDER
 caption=$FRAME_CAPTION
 at() { echo "$((($1 * 3 + 1) / 2 + border)) $((($2 * 3 + 1) / 2 + border + caption))"; }
 [[ $(calculate Knight 2 3 5 5 10 20 3) == "44-67 4.33333333333333" ]] || fail "the figures at 150 %"
-click 160 67 # Calculate again, which shows the results from their start, as copying them did not
-sleep 0.3
+calculate_again
 import -window "$main" "$screenshots/windows-main-window-150.png"
 click 160 132
 gone "$pid" || fail "the program is still running after Quit at 150 %"
