@@ -35,6 +35,17 @@ def wait_for(condition, what, seconds=15):
     return None
 
 
+def holds(condition, seconds):
+    """Whether the condition keeps holding for so long, checked every tenth of a second: a
+    state that must not change, watched for as long as a user would notice it change."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if not condition():
+            return False
+        time.sleep(0.1)
+    return True
+
+
 class Session:
     """A private Xvfb with weston in it, and the program started there."""
 
@@ -235,11 +246,10 @@ def native(program, scratch):
 
         # Qt's title bar offers maximise although the window asks for a close button only.
         session.click(left + width - 40, top + 14)
-        time.sleep(1)
         # The next frame is the one that breaks: the focus moves, and the caret blinks.
+        alive = holds(session.alive, 1)
         session.xdotool("key", "shift+Tab")
-        time.sleep(1.5)
-        if not check(session.alive(), "maximise ended the program"):
+        if not check(alive and holds(session.alive, 1.5), "maximise ended the program"):
             return
         frame = wait_for(session.framed, f"after maximise the window is {session.frame()[2:]}", 5)
         if not frame:
@@ -248,8 +258,7 @@ def native(program, scratch):
         left, top, width, _ = frame
         session.click(left + 60, top + 14, repeat=2)  # a double click on the caption
         session.xdotool("key", "Tab")
-        time.sleep(1.5)
-        check(session.alive(), "a double click on the caption ended the program")
+        check(holds(session.alive, 1.5), "a double click on the caption ended the program")
         wait_for(session.framed, f"after the double click the window is {session.frame()[2:]}", 5)
 
         controls(named(app, CAPTION))[(pyatspi.ROLE_PUSH_BUTTON, "About")].queryAction().doAction(0)
@@ -294,8 +303,8 @@ def through_xwayland(program, scratch):
         results_are_right(app, "XWayland")
         # weston's own frame: a double click on its caption, just above the client area.
         session.click(left + 60, top - 12, repeat=2)
-        time.sleep(1)
-        check(session.alive(), "a double click on the caption ended the program (XWayland)")
+        check(holds(session.alive, 1),
+              "a double click on the caption ended the program (XWayland)")
         wait_for(lambda: client_size() == CLIENT,
                  f"after the double click the client area is {client_size()} (XWayland)", 5)
         controls(named(app, CAPTION))[(pyatspi.ROLE_PUSH_BUTTON, "About")].queryAction().doAction(0)
