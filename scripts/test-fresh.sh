@@ -29,7 +29,8 @@ while kill -0 "$run" 2>/dev/null && ! program_running && ((SECONDS < deadline));
 done
 if program_running; then
     lap "run.sh: packages and build"
-    sleep 20
+    # Watched, so that a program that ends is seen as it ends.
+    for _ in $(seq 20); do program_running || break; sleep 1; done
     if program_running; then
         echo "run.sh started the program, and it is still running after 20 s"
     else
