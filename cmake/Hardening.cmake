@@ -12,7 +12,8 @@ endif()
 
 string(TOUPPER "${CMAKE_BUILD_TYPE}" quorvel_config)
 set(quorvel_builder_compile_flags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${quorvel_config}}")
-set(quorvel_builder_link_flags "${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${quorvel_config}}")
+set(quorvel_builder_link_flags
+    "${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${quorvel_config}}")
 # The checks compile with the build type's flags, as the targets do.
 set(CMAKE_TRY_COMPILE_CONFIGURATION ${CMAKE_BUILD_TYPE})
 

@@ -16,7 +16,8 @@ add_test(NAME fails COMMAND sh -c "echo 'first'; echo 'a <b> & \"c\"'; exit 1")
 add_test(NAME disabled COMMAND true)
 set_tests_properties(disabled PROPERTIES DISABLED TRUE)
 add_test(NAME qtest_skip COMMAND sh -c "echo 'SKIP   : tst_fixture::shown() no display'")
-add_test(NAME gtest_disabled COMMAND sh -c "echo '[  PASSED  ] 1 test.'; echo '  YOU HAVE 1 DISABLED TEST'")
+add_test(NAME gtest_disabled
+         COMMAND sh -c "echo '[  PASSED  ] 1 test.'; echo '  YOU HAVE 1 DISABLED TEST'")
 CMAKE
 cmake -S "$work" -B "$work/build" >/dev/null
 
