@@ -1,4 +1,4 @@
-# The language level, default build type and warnings of every part of the project.
+# The language level, default build type, warnings and hardening of every part of the project.
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
@@ -10,3 +10,4 @@ if(WIN32)
     # The Windows downloads are the same bytes from every build, whatever folder it ran in.
     add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.)
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/Hardening.cmake)

@@ -1,48 +1,62 @@
 # Sourced by the test scripts: quorvel_ctest TARGET BUILD [CTEST ARGUMENTS] runs a build's tests
-# with ctest and fails when any test skipped, but for the skips that scripts/allowed-skips.txt
-# allows on TARGET (native, arm64, i386, windows): a skipped test has not passed.
+# with ctest and fails when no test ran, or when any test skipped, but for the skips that
+# scripts/allowed-skips.txt allows on TARGET (native, arm64, i386, windows): a skipped test has
+# not passed.
+source "$(dirname "${BASH_SOURCE[0]}")/apt.sh"
+
 quorvel_ctest() {
-    local target=$1 build=$2 status=0 results skips
+    local target=$1 build=$2 status=0 results
     shift 2
+    apt_install_missing python3
     results=$(realpath "$build")/ctest-results.xml
     rm -f "$results"
-    ctest --test-dir "$build" --output-on-failure --output-junit "$results" \
+    # A label or pattern that matches nothing, or a build with no tests, has proved nothing.
+    ctest --test-dir "$build" --output-on-failure --output-junit "$results" --no-tests=error \
         --test-output-size-passed 4194304 --test-output-size-failed 4194304 "$@" || status=$?
     [[ -f $results ]] || { echo "FAIL: ctest wrote no results"; return 1; }
+    /usr/bin/python3 - "$target" "$results" "$(dirname "${BASH_SOURCE[0]}")/allowed-skips.txt" \
+        <<'PYTHON' || status=1
+import re
+import sys
+import xml.etree.ElementTree as ElementTree
+
+target, results, allowed_file = sys.argv[1:]
+cases = ElementTree.parse(results).getroot().iter("testcase")
+skipped = re.compile(r"^SKIP   : |\[  SKIPPED \] |^YOU HAVE \d+ DISABLED TESTS?$")
+skips = set()
+for case in cases:
+    name, status = case.get("name"), case.get("status")
+    lines = (case.findtext("system-out") or "").splitlines()
     # Each failed test's last lines again, marked for the summary at the end of a CI run, where
     # they would otherwise lie deep in a long log.
-    awk -v target="$target" '
-        /<testcase / { match($0, /name="[^"]*"/); name = substr($0, RSTART + 6, RLENGTH - 7)
-                       failed = $0 ~ /status="fail"/; n = 0 }
-        failed && /<system-out>/ { out = 1 }
-        failed && out {
-            line = $0; sub(/^[ \t]*<system-out>/, "", line); sub(/<\/system-out>.*/, "", line)
-            gsub(/&lt;/, "<", line); gsub(/&gt;/, ">", line); gsub(/&quot;/, "\"", line)
-            gsub(/&amp;/, "\\&", line); tail[n++ % 40] = line
-        }
-        failed && /<\/system-out>/ {
-            out = 0; print "=== FAILED (" target "): " name ", its last lines:"
-            for (i = (n > 40 ? n - 40 : 0); i < n; i++) print "=== | " tail[i % 40]
-        }
-    ' "$results"
-    # Each skip as "test: what it said": a test ctest did not run, and each QtTest or GoogleTest
-    # case that skipped within one that ran.
-    skips=$(awk '
-        /<testcase / { match($0, /name="[^"]*"/); name = substr($0, RSTART + 6, RLENGTH - 7)
-                       if ($0 ~ /status="notrun"/) print name ": not run" }
-        /^[ \t]*(<system-out>)?SKIP   : |\[  SKIPPED \] / { sub(/^[ \t]*(<system-out>)?/, ""); print name ": " $0 }
-    ' "$results" | sort -u)
-    local allowed=() target_of pattern reason line
-    while IFS=$'\t' read -r target_of pattern reason; do
-        [[ $target_of == "$target" ]] && allowed+=("$pattern")
-    done < <(grep -v '^#' "$(dirname "${BASH_SOURCE[0]}")/allowed-skips.txt")
-    while IFS= read -r line; do
-        [[ -n $line ]] || continue
-        for pattern in "${allowed[@]}"; do
-            [[ $line =~ $pattern ]] && { echo "allowed skip: $line"; continue 2; }
-        done
-        echo "FAIL: skipped: $line"
-        status=1
-    done <<<"$skips"
+    if status == "fail":
+        print(f"=== FAILED ({target}): {name}, its last lines:")
+        for line in lines[-40:]:
+            print(f"=== | {line}")
+    # Each skip as "test: what it said": a test ctest did not run or that is disabled, and each
+    # QtTest or GoogleTest case within one that ran that skipped or is disabled.
+    if status in ("notrun", "disabled"):
+        skips.add(f"{name}: {'not run' if status == 'notrun' else 'disabled'}")
+    for line in lines:
+        line = line.strip()
+        if skipped.search(line):
+            skips.add(f"{name}: {line}")
+
+allowed = []
+with open(allowed_file, encoding="utf-8") as rules:
+    for rule in rules:
+        if not rule.startswith("#") and rule.strip():
+            target_of, pattern = rule.split("\t")[:2]
+            if target_of == target:
+                allowed.append(re.compile(pattern))
+failed = False
+for skip in sorted(skips):
+    if any(pattern.search(skip) for pattern in allowed):
+        print(f"allowed skip: {skip}")
+    else:
+        print(f"FAIL: skipped: {skip}")
+        failed = True
+sys.exit(1 if failed else 0)
+PYTHON
     return $status
 }

@@ -16,6 +16,8 @@ if [[ ${1:-} == --sanitize ]]; then
 fi
 
 bash "$root/scripts/install-deps.sh" --test
+# The run below proves only as much as quorvel_ctest reads from its results.
+bash "$root/scripts/ctest_check.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORVEL_SANITIZE=$sanitize \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$build" -j "$(nproc)"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What quorvel.exe ($1) carries, read with objdump ($2): it imports only known DLLs and API sets,
-# which Windows never looks for beside the program, and it names none of the folders that follow
-# (the machine's that built it), in either of Windows' encodings.
+# which Windows never looks for beside the program, it names none of the folders that follow
+# (the machine's that built it), in either of Windows' encodings, and it is hardened.
 set -euo pipefail
 program=$1
 objdump=$2
@@ -28,5 +28,22 @@ for folder in "$@"; do
         status=1
     fi
 done
+# Hardened as the build asks: the address space laid out at random over the whole 64-bit range
+# and no code run from data (DllCharacteristics DYNAMIC_BASE 0x40, HIGH_ENTROPY_VA 0x20 and
+# NX_COMPAT 0x100), with the relocations that moving the program needs, and the stack protector,
+# whose handler from libssp is linked in: the program is stripped, so it is found by its message.
+characteristics=$("$objdump" -p "$program" | awk '$1 == "DllCharacteristics" { print $2; exit }')
+if (((0x${characteristics:-0} & 0x160) != 0x160)); then
+    echo "FAIL: DllCharacteristics ${characteristics:-missing}, not all of 0x160"
+    status=1
+fi
+if ! "$objdump" -h "$program" | awk '$2 == ".reloc" { found = 1 } END { exit !found }'; then
+    echo "FAIL: no .reloc section"
+    status=1
+fi
+if ! grep -qaF '*** stack smashing detected ***' "$program"; then
+    echo "FAIL: no stack protector (__stack_chk_fail from libssp)"
+    status=1
+fi
 ((status == 0)) && echo "1 passed, 0 failed"
 exit $status
