@@ -39,6 +39,20 @@ std::optional<std::uint64_t> ReadDigits(QStringView digits, int base, std::uint6
     return value;
 }
 
+// QLineEdit types a key's text unless Ctrl, with or without Shift, is all that is held: that
+// makes a shortcut (Ctrl+C, Ctrl+V, Ctrl+A), even where the system sends the letter as its text.
+// It still types a formatting character so held, such as the zero-width non-joiner of
+// Ctrl+Shift+2 on a Persian keyboard. Every other key's text is typed: AltGr, which Qt on Windows
+// reports as Ctrl+Alt (as GroupSwitch with the platform's altgr option), Alt with a letter that
+// no button takes, Ctrl with a key of the keypad.
+bool IsShortcut(const QKeyEvent *event)
+{
+    if ((event->modifiers() & ~Qt::ShiftModifier) != Qt::ControlModifier)
+        return false;
+    const QString text = event->text();
+    return text.isEmpty() || text.front().category() != QChar::Other_Format;
+}
+
 } // namespace
 
 TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget *parent)
@@ -141,9 +155,7 @@ void TSpinEdit::keyPressEvent(QKeyEvent *event)
         Step(event->key() == Qt::Key_Up ? 1 : -1);
         return;
     }
-    // Shortcuts (Ctrl+C, Ctrl+V, Alt+...) are not typed characters.
-    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-    if (!shortcut && !AcceptsKey(event->text())) {
+    if (!IsShortcut(event) && !AcceptsKey(event->text())) {
         Beep();
         return;
     }

@@ -1,6 +1,7 @@
-// The main window's spin boxes fed what a user, an input method, the clipboard and a screen
-// reader can send, in any order: every call returns, a box left or used by Calculate is within
-// its bounds, and every text query answers with a piece of the text at its place.
+// The main window's spin boxes fed what a user, with any modifiers held, an input method, the
+// clipboard and a screen reader can send, in any order: every call returns, a box left or used
+// by Calculate is within its bounds, a box that nothing was pasted into holds only what typing
+// allows, and every text query answers with a piece of the text at its place.
 #include "accessible.h"
 #include "beep.h"
 #include "calc.h"
@@ -54,13 +55,31 @@ void Send(QWidget *target, QEvent *event)
     QApplication::sendEvent(target, event);
 }
 
-void Key(QWidget *target, int key, const QString &text, Qt::KeyboardModifiers modifiers = {})
+// Whether the key was a paste.
+bool Key(QWidget *target, int key, const QString &text, Qt::KeyboardModifiers modifiers = {})
 {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     Send(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     Send(target, &release);
+    return press.matches(QKeySequence::Paste);
 }
+
+// What may be held with a key; AltGr comes as Ctrl+Alt on Windows, as GroupSwitch with the
+// platform's altgr option.
+constexpr Qt::KeyboardModifiers Held[] = {
+    Qt::NoModifier,
+    Qt::ShiftModifier,
+    Qt::ControlModifier,
+    Qt::AltModifier,
+    Qt::ControlModifier | Qt::AltModifier,
+    Qt::ControlModifier | Qt::ShiftModifier,
+    Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier,
+    Qt::GroupSwitchModifier,
+    Qt::ControlModifier | Qt::GroupSwitchModifier,
+    Qt::MetaModifier,
+    Qt::ControlModifier | Qt::KeypadModifier,
+};
 
 void TextQuery(QAccessibleTextInterface *reading, FuzzedDataProvider &input)
 {
@@ -116,12 +135,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     for (int step = 0; step < 64 && input.remaining_bytes() > 0; ++step) {
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(spin);
-        switch (input.ConsumeIntegralInRange(0, 11)) {
+        // One byte picks the step, as it did before keys came with modifiers, and what is held,
+        // so that the inputs kept from then still take the same steps.
+        const auto pick = input.ConsumeIntegral<std::uint8_t>();
+        const Qt::KeyboardModifiers held = Held[pick / 12 % std::size(Held)];
+        switch (pick % 12) {
         case 0: { // a typed character: any UTF-16 unit, or one outside the BMP
             const char32_t character =
                 input.ConsumeBool() ? input.ConsumeIntegral<char16_t>()
                                     : input.ConsumeIntegralInRange<char32_t>(0x10000, 0x10FFFF);
-            Key(spin, 0, QString::fromUcs4(&character, 1));
+            pasted |= Key(spin, 0, QString::fromUcs4(&character, 1), held);
             break;
         }
         case 1: { // an input method's commit, with or without a composition left open
@@ -139,11 +162,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         case 3:
             Key(spin, input.ConsumeBool() ? Qt::Key_Up : Qt::Key_Down, {});
             break;
-        case 4: { // editing and moving keys
-            static constexpr int keys[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home,
-                                           Qt::Key_End,       Qt::Key_Left,   Qt::Key_Right,
-                                           Qt::Key_Return,    Qt::Key_Tab};
-            Key(spin, keys[input.ConsumeIntegralInRange<std::size_t>(0, std::size(keys) - 1)], {});
+        case 4: { // editing and moving keys, and with Ctrl the clipboard's and undo's
+            static constexpr int keys[] = {
+                Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home, Qt::Key_End, Qt::Key_Left,
+                Qt::Key_Right,     Qt::Key_Return, Qt::Key_Tab,  Qt::Key_A,   Qt::Key_C,
+                Qt::Key_V,         Qt::Key_X,      Qt::Key_Z,    Qt::Key_Y,   Qt::Key_Insert};
+            pasted |=
+                Key(spin, keys[input.ConsumeIntegralInRange<std::size_t>(0, std::size(keys) - 1)],
+                    {}, held);
             break;
         }
         case 5: { // the focus moves to another box

@@ -2,6 +2,7 @@
 #include "holds.h"
 #include "spinedit.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,6 +20,10 @@ private slots:
     void clampsWhenFocusLeaves();
     void typingFilter_data();
     void typingFilter();
+    void typedWithModifiers_data();
+    void typedWithModifiers();
+    void shortcutsKeepWorking_data();
+    void shortcutsKeepWorking();
     void inputMethodAndComposedText_data();
     void inputMethodAndComposedText();
     void cursorStaysInTextDuringComposition_data();
@@ -186,6 +191,121 @@ void tst_TSpinEdit::typingFilter()
     QTest::keyClick(Spin->Editor(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(Spin->Editor()->text(), QString("11"));
     QCOMPARE(Beeps, beeps + 1);
+}
+
+void tst_TSpinEdit::typedWithModifiers_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("keyText");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("beeps");
+
+    // Qt on Windows reports AltGr as Ctrl+Alt, with the character of the layout as the text.
+    const Qt::KeyboardModifiers altGr = Qt::ControlModifier | Qt::AltModifier;
+    QTest::newRow("German AltGr+Q") << int(Qt::Key_Q) << altGr << "@"
+                                    << "5" << 1;
+    QTest::newRow("German AltGr+E")
+        << int(Qt::Key_E) << altGr << QString(QChar(0x20AC)) << "5" << 1;
+    QTest::newRow("German AltGr+2") << int(Qt::Key_2) << altGr << QString(QChar(0xB2)) << "5" << 1;
+    QTest::newRow("German AltGr+M") << int(Qt::Key_M) << altGr << QString(QChar(0xB5)) << "5" << 1;
+    QTest::newRow("German AltGr+8") << int(Qt::Key_8) << altGr << "["
+                                    << "5" << 1;
+    QTest::newRow("Polish AltGr+Z") << int(Qt::Key_Z) << altGr << QString(QChar(0x17C)) << "5" << 1;
+    QTest::newRow("Polish AltGr+L") << int(Qt::Key_L) << altGr << QString(QChar(0x142)) << "5" << 1;
+    QTest::newRow("Polish AltGr+Shift+Z")
+        << int(Qt::Key_Z) << (altGr | Qt::ShiftModifier) << QString(QChar(0x17B)) << "5" << 1;
+    QTest::newRow("French AltGr+a grave") << int(Qt::Key_Agrave) << altGr << "@"
+                                          << "5" << 1;
+    QTest::newRow("French AltGr+quote") << int(Qt::Key_QuoteDbl) << altGr << "#"
+                                        << "5" << 1;
+    QTest::newRow("Czech AltGr+V") << int(Qt::Key_V) << altGr << "@"
+                                   << "5" << 1;
+    QTest::newRow("Czech AltGr+S") << int(Qt::Key_S) << altGr << QString(QChar(0x111)) << "5" << 1;
+    QTest::newRow("Swedish AltGr+4") << int(Qt::Key_4) << altGr << "$"
+                                     << "5" << 1;
+    QTest::newRow("AltGr as GroupSwitch")
+        << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::GroupSwitchModifier) << "@"
+        << "5" << 1;
+    QTest::newRow("Ctrl and GroupSwitch")
+        << int(Qt::Key_Q) << (Qt::ControlModifier | Qt::GroupSwitchModifier) << "@"
+        << "5" << 1;
+    QTest::newRow("Alt with a letter")
+        << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::AltModifier) << "q"
+        << "5" << 1;
+    QTest::newRow("Meta with a letter")
+        << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::MetaModifier) << "a"
+        << "5" << 1;
+    QTest::newRow("Persian Ctrl+Shift+2")
+        << int(Qt::Key_2) << (Qt::ControlModifier | Qt::ShiftModifier) << QString(QChar(0x200C))
+        << "5" << 1;
+    QTest::newRow("Ctrl with keypad star")
+        << int(Qt::Key_Asterisk) << (Qt::ControlModifier | Qt::KeypadModifier) << "*"
+        << "5" << 1;
+    // What the rule allows is typed whatever is held.
+    QTest::newRow("Ctrl+Alt with a digit") << int(Qt::Key_7) << altGr << "7"
+                                           << "57" << 0;
+    QTest::newRow("Alt with a digit")
+        << int(Qt::Key_7) << Qt::KeyboardModifiers(Qt::AltModifier) << "7"
+        << "57" << 0;
+    QTest::newRow("Ctrl with keypad minus")
+        << int(Qt::Key_Minus) << (Qt::ControlModifier | Qt::KeypadModifier) << "-"
+        << "5-" << 0;
+    // No text, or a control character, is no typing: AltGr on a dead key, Ctrl+Alt+Q.
+    QTest::newRow("Ctrl+Alt without text") << int(Qt::Key_Dead_Circumflex) << altGr << ""
+                                           << "5" << 0;
+    QTest::newRow("Ctrl+Alt with a control character") << int(Qt::Key_Q) << altGr << "\x11"
+                                                       << "5" << 0;
+}
+
+// A key that carries printable text is typed, and checked as typing is, unless it is a shortcut.
+void tst_TSpinEdit::typedWithModifiers()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, keyText);
+    QFETCH(QString, text);
+    QFETCH(int, beeps);
+    Spin->setText("5");
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, keyText);
+    QApplication::sendEvent(Spin, &press);
+    QCOMPARE(Spin->text(), text);
+    QCOMPARE(Beeps, beeps);
+}
+
+void tst_TSpinEdit::shortcutsKeepWorking_data()
+{
+    QTest::addColumn<bool>("controlCharacters");
+
+    QTest::newRow("letters as text") << false;           // as QTest sends them
+    QTest::newRow("control characters as text") << true; // as X11 and Windows send them
+}
+
+void tst_TSpinEdit::shortcutsKeepWorking()
+{
+    QFETCH(bool, controlCharacters);
+    const auto ctrl = [&](Qt::Key letter, Qt::KeyboardModifiers more = {}) {
+        const char16_t upper = char16_t(letter);
+        const QChar shown = controlCharacters          ? QChar(upper - u'A' + 1)
+                            : more & Qt::ShiftModifier ? QChar(upper)
+                                                       : QChar(upper - u'A' + u'a');
+        QKeyEvent press(QEvent::KeyPress, letter, Qt::ControlModifier | more, QString(shown));
+        QApplication::sendEvent(Spin, &press);
+    };
+    Spin->setText("12");
+    ctrl(Qt::Key_A);
+    ctrl(Qt::Key_C);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("12"));
+    ctrl(Qt::Key_X);
+    QCOMPARE(Spin->text(), QString());
+    QGuiApplication::clipboard()->setText("3@");
+    ctrl(Qt::Key_V);
+    QCOMPARE(Spin->text(), QString("3@")); // a paste, as in an ordinary edit box
+    ctrl(Qt::Key_Z);
+    QCOMPARE(Spin->text(), QString());
+    ctrl(Qt::Key_Z, Qt::ShiftModifier);
+    QCOMPARE(Spin->text(), QString("3@"));
+    QCOMPARE(Beeps, 0);
 }
 
 void tst_TSpinEdit::inputMethodAndComposedText_data()
