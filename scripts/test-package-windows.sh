@@ -127,7 +127,7 @@ mkfifo "$SCRATCH/hold"
 win "$SCRATCH/holdfile.exe" "$install_dir\\licences\\SOURCES.txt" <"$SCRATCH/hold" >"$SCRATCH/held" &
 holder=$!
 exec 9>"$SCRATCH/hold"
-for _ in $(seq 100); do grep -q held "$SCRATCH/held" && break; sleep 0.1; done
+for _ in $(seq 300); do grep -q held "$SCRATCH/held" && break; sleep 0.1; done
 grep -q held "$SCRATCH/held" || fail "the licence could not be held open"
 status=0
 uninstall_here || status=$?
