@@ -63,7 +63,7 @@ cp /usr/share/doc/gcc-mingw-w64-base/copyright "$folder/licences/gcc-mingw-w64-c
 } | sed 's/$/\r/' >"$folder/licences/SOURCES.txt"
 
 # The uninstaller removes exactly the licence files the installer puts there.
-(cd "$folder/licences" && ls | sort | sed 's/.*/    Delete "$INSTDIR\\licences\\&"/') \
+(cd "$folder/licences" && ls | sort | sed 's/.*/    !insertmacro RemoveInstalled "$INSTDIR\\licences\\&"/') \
     >"$stage/uninstall-licences.nsh"
 # An empty unit list beside the program, so that the portable one saves as soon as it is unpacked;
 # the installer makes its own in Documents.

@@ -3,7 +3,9 @@
 # from a folder where a DLL of the name of each DLL the installer's stub loads was planted,
 # the Start-menu shortcut's program started as the shortcut starts it (in the Documents folder,
 # where the installer made an empty units.qvl), a calculation and a Save, then a silent uninstall
-# that leaves only units.qvl; then the portable zip unpacked into Downloads, its program started
+# that leaves only that units.qvl and one of the player's beside the program, which an uninstall
+# pressing through its windows names last, and one that keeps its entry while a file it installed
+# is held open; then the portable zip unpacked into Downloads, its program started
 # there as Explorer starts it, and a Save into the unit list it comes with. Run
 # scripts/package-windows.sh first.
 set -euo pipefail
@@ -92,13 +94,52 @@ click 160 132 # Quit
 for _ in $(seq 100); do xdotool search --onlyvisible --name '^Quorvel info v1.0 beta$' \
     >/dev/null 2>&1 || break; sleep 0.1; done
 
-# NSIS's uninstaller runs from a copy of itself and returns at once: wait for its work.
+# A unit list of the player's beside the program, as the zip keeps one: the uninstaller removes
+# everything else, and leaves it in its folder.
+printf 'Mine                 2\r\n' | "${as_user[@]}" tee "$installed/units.qvl" >/dev/null
+# NSIS's uninstaller runs from a copy of itself and returns at once: wait for its work, whose
+# last step is to remove the licences' folder.
 timeout 120 "${wine[@]}" "$installed/uninstall.exe" /S || fail "the silent uninstall failed"
-for _ in $(seq 300); do [[ -e $installed ]] || break; sleep 0.1; done
-[[ -e $installed ]] && fail "left behind: $(find "$installed")"
+for _ in $(seq 300); do [[ -e $installed/licences ]] || break; sleep 0.1; done
+sleep 1
+[[ $(ls -A "$installed") == units.qvl ]] || fail "left behind: $(find "$installed")"
+[[ $(cat "$installed/units.qvl") == $'Mine                 2\r' ]] ||
+    fail "the player's units.qvl holds '$(od -c "$installed/units.qvl" | head -2)'"
 [[ -e "$programs/Quorvel info.lnk" ]] && fail "the shortcut is still there"
 win reg query "$key" >/dev/null 2>&1 && fail "still in the installed programs"
 [[ -f $documents/units.qvl ]] || fail "the uninstaller removed units.qvl"
+
+# Installed again over the player's list, and uninstalled as a player does, pressing each button
+# the uninstaller shows: its last words name the list it leaves.
+timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || fail "the install over the player's list failed"
+[[ -f $installed/units.qvl ]] || fail "the install removed the player's units.qvl"
+x86_64-w64-mingw32-g++-posix -municode -static -o "$SCRATCH/dialogs.exe" "$root/ui/tests/win_dialogs.cpp"
+words=$(timeout 120 "${wine[@]}" "$SCRATCH/dialogs.exe" 100 "\"$install_dir\\uninstall.exe\" _?=$install_dir" | tr -d '\r') ||
+    fail "the uninstall that pressed its buttons ended with $?"
+[[ $words == "Quorvel info was uninstalled. These files in $install_dir were not installed with it and stay there:"$'\n'units.qvl ]] ||
+    fail "the uninstaller's last words: '$words'"
+win reg query "$key" >/dev/null 2>&1 && fail "still in the installed programs after its last words"
+
+# A file it installed that another program holds open cannot be removed: the program stays among
+# the installed ones, with its uninstaller, until it is free.
+timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || fail "the install before the held file failed"
+x86_64-w64-mingw32-g++-posix -municode -static -o "$SCRATCH/holdfile.exe" "$root/ui/tests/win_holdfile.cpp"
+mkfifo "$SCRATCH/hold"
+win "$SCRATCH/holdfile.exe" "$install_dir\\licences\\SOURCES.txt" <"$SCRATCH/hold" >"$SCRATCH/held" &
+holder=$!
+exec 9>"$SCRATCH/hold"
+for _ in $(seq 300); do grep -q held "$SCRATCH/held" && break; sleep 0.1; done
+grep -q held "$SCRATCH/held" || fail "the licence could not be held open"
+status=0
+uninstall_here || status=$?
+exec 9>&-
+wait $holder
+[[ $status == 4 ]] || fail "uninstalling with a file held open ended with $status, not 4"
+[[ -f $installed/licences/SOURCES.txt && -f $installed/uninstall.exe ]] ||
+    fail "uninstalling with a file held open removed it or the uninstaller"
+win reg query "$key" >/dev/null 2>&1 || fail "uninstalling with a file held open removed its entry"
+uninstall_here || fail "the uninstall once the file was free"
+win reg query "$key" >/dev/null 2>&1 && fail "still in the installed programs once the file was free"
 
 # A Documents folder the installer may not write: it says the list could not be made.
 rm "$documents/units.qvl"

@@ -10,7 +10,8 @@ source "$root/scripts/x11-session.sh"
 source "$root/scripts/ctest.sh"
 
 # Wine has no "MS Serif", whose substitute is the machine's Liberation Serif.
-apt_install_missing "${x11_packages[@]}" locales
+# wrestool (icoutils) reads the manifest back from the program.
+apt_install_missing "${x11_packages[@]}" locales icoutils
 # Wine takes its ANSI code page from the locale it starts in: 1251 from a Russian one.
 locale -a | grep -qx ru_RU.utf8 || "${APT_SUDO[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
 bash "$root/scripts/build-windows.sh" quorvel tst_spinedit tst_form1 tst_form2 tst_accessible \

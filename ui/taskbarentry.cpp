@@ -11,16 +11,33 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <windows.h>
+
+#include <dwmapi.h>
+
 namespace {
 
+// Gives Windows a picture through set, which takes a copy of the bitmap.
+template <typename Set> void HandOver(const QImage &picture, Set set)
+{
+    const HBITMAP bitmap = picture.toHBITMAP();
+    set(bitmap);
+    DeleteObject(bitmap);
+}
+
 // A window of a pixel, always under the main window it owns: the system shows its title in the
-// taskbar and shows no entry for the window it owns.
+// taskbar and shows no entry for the window it owns. Windows would make the entry's thumbnail
+// and Peek from this window, a blank pixel: told that the entry stands for another window, it
+// asks the entry for both pictures, which are made from the main window.
 class TTaskbarEntry : public QWindow {
 public:
     explicit TTaskbarEntry(QWidget *mainWindow) : MainWindow(mainWindow)
     {
         setFlags(Qt::Window | Qt::FramelessWindowHint);
         setTitle(ApplicationTitle(QApplication::applicationFilePath()));
+        const BOOL yes = TRUE;
+        for (const DWORD attribute : {DWMWA_FORCE_ICONIC_REPRESENTATION, DWMWA_HAS_ICONIC_BITMAP})
+            DwmSetWindowAttribute(HWND(winId()), attribute, &yes, sizeof yes);
         mainWindow->installEventFilter(this);
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
             if (focus == this && MainWindow && MainWindow->isVisible())
@@ -40,8 +57,44 @@ protected:
         return QWindow::event(event);
     }
 
+    bool nativeEvent(const QByteArray &, void *message, qintptr *result) override
+    {
+        const auto *msg = static_cast<const MSG *>(message);
+        if (!MainWindow || (msg->message != WM_DWMSENDICONICTHUMBNAIL &&
+                            msg->message != WM_DWMSENDICONICLIVEPREVIEWBITMAP))
+            return false;
+        QImage picture = MainWindow->grab().toImage();
+        if (msg->message == WM_DWMSENDICONICTHUMBNAIL) {
+            // The largest thumbnail the taskbar shows, in pixels, width in the high word.
+            const QSize largest(HIWORD(msg->lParam), LOWORD(msg->lParam));
+            if (picture.width() > largest.width() || picture.height() > largest.height())
+                picture = picture.scaled(largest, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            HandOver(picture,
+                     [msg](HBITMAP bitmap) { DwmSetIconicThumbnail(msg->hwnd, bitmap, 0); });
+        } else {
+            // Peek draws the picture from the entry's corner, which lies at the main window's: the
+            // client area is that far into the frame.
+            RECT entry = {};
+            GetWindowRect(msg->hwnd, &entry);
+            POINT client = {0, 0};
+            ClientToScreen(HWND(MainWindow->winId()), &client);
+            client.x -= entry.left;
+            client.y -= entry.top;
+            HandOver(picture, [msg, &client](HBITMAP bitmap) {
+                DwmSetIconicLivePreviewBitmap(msg->hwnd, bitmap, &client, 0);
+            });
+        }
+        *result = 0;
+        return true;
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched == MainWindow && event->type() == QEvent::Move)
+            setPosition(MainWindow->frameGeometry().topLeft());
+        // Windows keeps the pictures until told that the main window has been drawn again.
+        if (watched == MainWindow && event->type() == QEvent::UpdateRequest)
+            DwmInvalidateIconicBitmaps(HWND(winId()));
         // Owned windows take no part in ending the program when the last window closes; the
         // entry does, once the main window has really closed.
         if (watched == MainWindow && event->type() == QEvent::Close) {

@@ -1,6 +1,6 @@
 ; The installer of Quorvel info for Windows: for the current user, with no administrator rights.
-; makensis -DSTAGE=<folder of quorvel.exe and licences\> -DUNINSTALL_LIST=<the Delete lines of
-; the licences> -DOUTFILE=<setup.exe> quorvel.nsi: as scripts/package-windows.sh does
+; makensis -DSTAGE=<folder of quorvel.exe and licences\> -DUNINSTALL_LIST=<a RemoveInstalled
+; line for each licence> -DOUTFILE=<setup.exe> quorvel.nsi: as scripts/package-windows.sh does
 ; A 64-bit installer for a 64-bit program: it runs where the program does.
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -87,33 +87,67 @@ listDone:
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
-; Everything the installer put there, and nothing else: the unit list stays.
+; Removes a file the installer put there; the first that stays (in use) is kept in $R0.
+!macro RemoveInstalled FILE
+    Delete "${FILE}"
+    IfFileExists "${FILE}" 0 +3
+    StrCmp $R0 "" 0 +2
+    StrCpy $R0 "${FILE}"
+!macroend
+
+; Appends to $R1 a line for each entry of folder $0, named as $1 followed by its name, but for
+; the entries named $2 and $5 (the installer's own).
+Function un.ListFolder
+    FindFirst $3 $4 "$0\*.*"
+entry:
+    StrCmp $4 "" listed
+    StrCmp $4 "." next
+    StrCmp $4 ".." next
+    StrCmp $4 $2 next
+    StrCmp $4 $5 next
+    StrCpy $R1 "$R1$\r$\n$1$4"
+next:
+    FindNext $3 $4
+    Goto entry
+listed:
+    FindClose $3
+FunctionEnd
+
+; Everything the installer put there, and nothing else: the unit list in Documents, and any file
+; of the player's beside the program, stay.
 Section "Uninstall"
     Call un.CloseTheProgram
-    Delete "$SMPROGRAMS\${PRODUCT}.lnk"
-    Delete "$INSTDIR\quorvel.exe"
+    StrCpy $R0 ""
+    !insertmacro RemoveInstalled "$SMPROGRAMS\${PRODUCT}.lnk"
+    !insertmacro RemoveInstalled "$INSTDIR\quorvel.exe"
     !include "${UNINSTALL_LIST}"
-    RMDir "$INSTDIR\licences"
     ; Whatever could not be removed keeps the entry and the uninstaller, so that the player can
     ; uninstall again once it is free.
-    FindFirst $0 $1 "$INSTDIR\*.*"
-leftOver:
-    StrCmp $1 "" removed
-    StrCmp $1 "." next
-    StrCmp $1 ".." next
-    StrCmp $1 "uninstall.exe" next
-    FindClose $0
-    DetailPrint "Could not remove $INSTDIR\$1"
-    MessageBox MB_OK|MB_ICONEXCLAMATION "Could not remove $INSTDIR\$1$\r$\n${PRODUCT} stays among the installed programs: close whatever uses it, then uninstall again." /SD IDOK
+    StrCmp $R0 "" removed
+    DetailPrint "Could not remove $R0"
+    MessageBox MB_OK|MB_ICONEXCLAMATION "Could not remove $R0$\r$\n${PRODUCT} stays among the installed programs: close whatever uses it, then uninstall again." /SD IDOK
     SetErrorLevel 4
     Goto done
-next:
-    FindNext $0 $1
-    Goto leftOver
 removed:
-    FindClose $0
     Delete "$INSTDIR\uninstall.exe"
-    RMDir "$INSTDIR"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    RMDir "$INSTDIR\licences"
+    RMDir "$INSTDIR"
+    ; A folder that stays holds the player's own files: they are named, and left where they are.
+    ; (An uninstaller run in place, with _?=, cannot remove itself, nor so its folder.)
+    IfFileExists "$INSTDIR\*.*" 0 done
+    StrCpy $R1 ""
+    StrCpy $0 "$INSTDIR"
+    StrCpy $1 ""
+    StrCpy $2 "licences"
+    StrCpy $5 "uninstall.exe"
+    Call un.ListFolder
+    StrCpy $0 "$INSTDIR\licences"
+    StrCpy $1 "licences\"
+    IfFileExists "$0\*.*" 0 +2
+    Call un.ListFolder
+    StrCmp $R1 "" done
+    DetailPrint "Kept in $INSTDIR, not installed there:$R1"
+    MessageBox MB_OK|MB_ICONINFORMATION "${PRODUCT} was uninstalled. These files in $INSTDIR were not installed with it and stay there:$R1" /SD IDOK
 done:
 SectionEnd

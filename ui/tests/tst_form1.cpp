@@ -22,6 +22,137 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+
+#include <dwmapi.h>
+
+#include <cstring>
+
+namespace {
+
+// What the program asks of the desktop window manager about the taskbar's pictures, caught on
+// its way there: Windows draws those pictures itself, where no test can look, and wine none.
+struct TDwmCalls {
+    QList<QPair<HWND, DWORD>> AttributesSet; // to TRUE
+    QImage Thumbnail;
+    QImage Preview;
+    QPoint PreviewOffset;
+    int Invalidations = 0;
+};
+TDwmCalls DwmCalls;
+
+const char *const CaughtFunctions[] = {"DwmSetWindowAttribute", "DwmSetIconicThumbnail",
+                                       "DwmSetIconicLivePreviewBitmap",
+                                       "DwmInvalidateIconicBitmaps"};
+void *Original[std::size(CaughtFunctions)] = {};
+
+HRESULT WINAPI SetWindowAttribute(HWND window, DWORD attribute, LPCVOID value, DWORD size)
+{
+    if (size == sizeof(BOOL) && *static_cast<const BOOL *>(value))
+        DwmCalls.AttributesSet.append({window, attribute});
+    return reinterpret_cast<decltype(&SetWindowAttribute)>(Original[0])(window, attribute, value,
+                                                                        size);
+}
+
+HRESULT WINAPI SetIconicThumbnail(HWND window, HBITMAP bitmap, DWORD flags)
+{
+    DwmCalls.Thumbnail = QImage::fromHBITMAP(bitmap);
+    return reinterpret_cast<decltype(&SetIconicThumbnail)>(Original[1])(window, bitmap, flags);
+}
+
+HRESULT WINAPI SetIconicLivePreviewBitmap(HWND window, HBITMAP bitmap, POINT *client, DWORD flags)
+{
+    DwmCalls.Preview = QImage::fromHBITMAP(bitmap);
+    DwmCalls.PreviewOffset = client ? QPoint(client->x, client->y) : QPoint(-1, -1);
+    return reinterpret_cast<decltype(&SetIconicLivePreviewBitmap)>(Original[2])(window, bitmap,
+                                                                                client, flags);
+}
+
+HRESULT WINAPI InvalidateIconicBitmaps(HWND window)
+{
+    ++DwmCalls.Invalidations;
+    return reinterpret_cast<decltype(&InvalidateIconicBitmaps)>(Original[3])(window);
+}
+
+void *const Catchers[] = {reinterpret_cast<void *>(SetWindowAttribute),
+                          reinterpret_cast<void *>(SetIconicThumbnail),
+                          reinterpret_cast<void *>(SetIconicLivePreviewBitmap),
+                          reinterpret_cast<void *>(InvalidateIconicBitmaps)};
+
+// Points this program's import of a dwmapi.dll function at another, and gives back the one it
+// pointed at (nullptr when the program does not import it).
+void *ReplaceImport(const char *function, void *replacement)
+{
+    auto *base = reinterpret_cast<BYTE *>(GetModuleHandleW(nullptr));
+    const auto *headers = reinterpret_cast<IMAGE_NT_HEADERS *>(
+        base + reinterpret_cast<IMAGE_DOS_HEADER *>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY &imports =
+        headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto *dll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR *>(base + imports.VirtualAddress);
+         dll->Name; ++dll) {
+        if (_stricmp(reinterpret_cast<const char *>(base + dll->Name), "dwmapi.dll") != 0)
+            continue;
+        auto *name = reinterpret_cast<IMAGE_THUNK_DATA *>(base + dll->OriginalFirstThunk);
+        auto *address = reinterpret_cast<IMAGE_THUNK_DATA *>(base + dll->FirstThunk);
+        for (; name->u1.AddressOfData; ++name, ++address) {
+            if (IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal) ||
+                std::strcmp(
+                    reinterpret_cast<IMAGE_IMPORT_BY_NAME *>(base + name->u1.AddressOfData)->Name,
+                    function) != 0)
+                continue;
+            DWORD protection = 0;
+            VirtualProtect(&address->u1.Function, sizeof address->u1.Function, PAGE_READWRITE,
+                           &protection);
+            void *const replaced = reinterpret_cast<void *>(address->u1.Function);
+            address->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
+            VirtualProtect(&address->u1.Function, sizeof address->u1.Function, protection,
+                           &protection);
+            return replaced;
+        }
+    }
+    return nullptr;
+}
+
+// Catches those calls for as long as it lives.
+class TCatchDwm {
+public:
+    TCatchDwm()
+    {
+        DwmCalls = {};
+        for (size_t i = 0; i < std::size(CaughtFunctions); ++i)
+            Original[i] = ReplaceImport(CaughtFunctions[i], Catchers[i]);
+    }
+    ~TCatchDwm()
+    {
+        for (size_t i = 0; i < std::size(CaughtFunctions); ++i) {
+            if (Original[i])
+                ReplaceImport(CaughtFunctions[i], Original[i]);
+        }
+    }
+    bool Catches() const
+    {
+        return std::all_of(std::begin(Original), std::end(Original), [](void *f) { return f; });
+    }
+};
+
+// Alike to the eye: the same picture when both are shrunk to a few pixels.
+bool LooksAlike(const QImage &a, const QImage &b)
+{
+    const QImage small = a.scaled(12, 12, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage other = b.scaled(12, 12, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            const QRgb p = small.pixel(x, y), q = other.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24 ||
+                std::abs(qBlue(p) - qBlue(q)) > 24)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 #endif
 
 class tst_TForm1 : public QObject {
@@ -52,6 +183,10 @@ private slots:
     void saveWithoutAListShowsTheErrorBox();
     void quitClosesTheWindow();
     void oneTaskbarEntryBearsTheTitle();
+#ifdef Q_OS_WIN
+    void taskbarPicturesShowTheMainWindow_data();
+    void taskbarPicturesShowTheMainWindow();
+#endif
     void windowsStayAtTheirSize_data();
     void windowsStayAtTheirSize();
     void applicationTitle_data();
@@ -65,7 +200,10 @@ private:
     QByteArray ListBytes() const;
     void SetFigures(const QStringList &figures);
 
-    static void CountBeep() { ++Beeps; }
+    static void CountBeep()
+    {
+        ++Beeps;
+    }
     static inline int Beeps = 0;
 
     std::unique_ptr<TForm1> Form;
@@ -577,6 +715,67 @@ void tst_TForm1::oneTaskbarEntryBearsTheTitle()
     QVERIFY(!form.windowHandle()->transientParent());
 #endif
 }
+
+#ifdef Q_OS_WIN
+void tst_TForm1::taskbarPicturesShowTheMainWindow_data()
+{
+    QTest::addColumn<QSize>("largest");
+    QTest::addColumn<QSize>("shown");
+
+    // The main window is 201 by 289 pixels at 100 %.
+    QTest::newRow("room for more") << QSize(400, 400) << QSize(201, 289);
+    QTest::newRow("room for it exactly") << QSize(201, 289) << QSize(201, 289);
+    QTest::newRow("narrower") << QSize(100, 400) << QSize(100, 143);
+    QTest::newRow("lower") << QSize(400, 120) << QSize(83, 120);
+    QTest::newRow("both smaller") << QSize(150, 150) << QSize(104, 150);
+}
+
+// Hovering over the taskbar entry, Windows asks the entry for its thumbnail, no larger than it
+// says; Peek shows, in place of the program's windows, the entry's live preview. Both are the
+// main window as it is (the preview where it is), not the blank pixel that owns the entry, once
+// the entry has told Windows that it stands for another window.
+void tst_TForm1::taskbarPicturesShowTheMainWindow()
+{
+    QFETCH(QSize, largest);
+    QFETCH(QSize, shown);
+    TCatchDwm dwm;
+    QVERIFY(dwm.Catches());
+    TForm1 form;
+    AttachTaskbarEntry(&form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const auto main = HWND(form.winId());
+    const HWND entry = GetWindow(main, GW_OWNER);
+    QVERIFY(DwmCalls.AttributesSet.contains(
+        qMakePair(entry, DWORD(DWMWA_FORCE_ICONIC_REPRESENTATION))));
+    QVERIFY(DwmCalls.AttributesSet.contains(qMakePair(entry, DWORD(DWMWA_HAS_ICONIC_BITMAP))));
+    // Windows keeps the pictures it was given until told they changed.
+    const int invalidations = DwmCalls.Invalidations;
+    form.Edit1->setText("Knight");
+    QTRY_VERIFY(DwmCalls.Invalidations > invalidations);
+
+    SendMessageW(entry, WM_DWMSENDICONICTHUMBNAIL, 0,
+                 MAKELPARAM(largest.height(), largest.width()));
+    QCOMPARE(DwmCalls.Thumbnail.size(), shown);
+    const QImage window = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown == window.size())
+        QCOMPARE(DwmCalls.Thumbnail.convertToFormat(QImage::Format_RGB32), window);
+    else
+        QVERIFY(LooksAlike(DwmCalls.Thumbnail, window));
+
+    form.move(form.pos() + QPoint(40, 30));
+    RECT frame = {}, entryFrame = {};
+    QTRY_VERIFY(GetWindowRect(main, &frame) && GetWindowRect(entry, &entryFrame) &&
+                entryFrame.left == frame.left && entryFrame.top == frame.top);
+    SendMessageW(entry, WM_DWMSENDICONICLIVEPREVIEWBITMAP, 0, 0);
+    QCOMPARE(DwmCalls.Preview.convertToFormat(QImage::Format_RGB32), window);
+    // Drawn from the entry's corner, the client area as far into it as into the main window's
+    // frame.
+    POINT client = {0, 0};
+    ClientToScreen(main, &client);
+    QCOMPARE(DwmCalls.PreviewOffset, QPoint(client.x - frame.left, client.y - frame.top));
+}
+#endif
 
 void tst_TForm1::windowsStayAtTheirSize_data()
 {
