@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Runs the README's two commands as a newcomer would, on a fresh Debian 12 (bookworm, the
-# default) or 13 (trixie): in a minimal root with git and ca-certificates (scripts/fresh-root.sh),
+# default) or 13 (trixie): in a minimal root with git and ca-certificates (scripts/lib/fresh-root.sh),
 # in a clone of the commit under test, as root with a clean environment, scripts/run.sh must
 # build and start the program (still running after 20 s), then scripts/test.sh must pass and
 # leave the clone as it was. The root and everything mounted in it go at the end, whatever
 # happened. Needs root.
 set -euo pipefail
 release=${1:-bookworm}
-source "$(dirname "$0")/fresh-root.sh"
+source "$(dirname "$0")/lib/fresh-root.sh"
 fresh_begin
 
 name=readme-$release

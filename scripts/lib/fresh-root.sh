@@ -120,7 +120,7 @@ fresh_template() {
 # Makes root $1 of release $2 from its minimal root, with a clone of the commit under test.
 fresh_make() {
     local name=$1 release=$2 repo root template
-    repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
     root=$FRESH_WORK/$name
     template=$(fresh_template "$release")
     mkdir "$root"

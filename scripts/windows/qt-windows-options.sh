@@ -1,6 +1,6 @@
 # Sourced by the Qt for Windows build and its benchmark: how Qt is configured for the program.
 # Only what the program and its tests use; each -no- option below is measured by
-# scripts/benchmark-qt-windows.sh.
+# scripts/windows/benchmark-qt-windows.sh.
 qt_windows_flags=(-release -static -static-runtime -xplatform win32-g++ -qt-host-path /usr
                   -nomake tests -nomake examples -optimize-size
                   -no-opengl -no-feature-vulkan -no-dbus -no-feature-sql -no-feature-network

@@ -1,7 +1,7 @@
 # Sourced by the Windows builds, after apt.sh: what building for 64-bit Windows needs besides Qt.
 # $root is the repo.
 
-# Wine, and its own fonts for every prefix (scripts/wine-prefix.sh): the classic faces and
+# Wine, and its own fonts for every prefix (scripts/windows/wine-prefix.sh): the classic faces and
 # Marlett for the caption buttons.
 wine_packages=(wine wine64 fonts-wine)
 
@@ -65,10 +65,10 @@ windows_dependencies() {
 # when run as root, else in a prefix of the build's own.
 windows_emulator() {
     if [[ $(id -u) -eq 0 ]]; then
-        WINDOWS_EMULATOR="bash;$root/scripts/wine-unprivileged.sh"
+        WINDOWS_EMULATOR="bash;$root/scripts/windows/wine-unprivileged.sh"
     else
         export WINEPREFIX=$root/build-cross/wine WINEDEBUG=-all
-        [[ -d $WINEPREFIX ]] || bash "$root/scripts/wine-prefix.sh"
+        [[ -d $WINEPREFIX ]] || bash "$root/scripts/windows/wine-prefix.sh"
         WINDOWS_EMULATOR=wine
     fi
 }
