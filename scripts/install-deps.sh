@@ -2,7 +2,6 @@
 # Installs from apt what building (and, with --test, testing) Quorvel info needs and is missing.
 set -euo pipefail
 source "$(dirname "$0")/lib/apt.sh"
-source "$(dirname "$0")/lib/x11-session.sh"
 
 packages=(cmake g++ make pkg-config libmpfr-dev qt6-base-dev libqt6svg6 fonts-liberation2)
 # The icon renderer reads the SVG through Qt's image plugin, a package of its own from Debian 13.

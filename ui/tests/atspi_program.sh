@@ -4,8 +4,8 @@
 set -euo pipefail
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/lib/x11-session.sh"
-source "$here/../../scripts/lib/bus-session.sh"
+source "$QUORVEL_SCRIPTS/lib/x11-session.sh"
+source "$QUORVEL_SCRIPTS/lib/bus-session.sh"
 
 x11_start_in_scratch_folder
 

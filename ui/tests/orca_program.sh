@@ -5,8 +5,8 @@
 set -euo pipefail
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/lib/x11-session.sh"
-source "$here/../../scripts/lib/bus-session.sh"
+source "$QUORVEL_SCRIPTS/lib/x11-session.sh"
+source "$QUORVEL_SCRIPTS/lib/bus-session.sh"
 
 # Orca allows one instance per user, whatever the session: never replace the user's own.
 if pgrep -u "$(id -u)" -x orca >/dev/null; then

@@ -4,7 +4,7 @@
 set -euo pipefail
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/lib/bus-session.sh"
+source "$QUORVEL_SCRIPTS/lib/bus-session.sh"
 # Touching the registry starts the accessibility bus before the program.
 run_in_bus_session 180 bash -c \
     '/usr/bin/python3 -c "import pyatspi; pyatspi.Registry.getDesktop(0)" &&
