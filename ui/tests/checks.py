@@ -1,6 +1,7 @@
 """What the clients that drive the real program share: a failed check is noted and the run goes
 on, so that one run names every fault, and the exit status comes from all of them at the end.
-Imported from beside the client: Python looks first in the folder of the script it runs."""
+Imported from beside the client, since Python looks first in the folder of the script it runs;
+the clients run with python3 -B, so that the import writes no compiled copy into the source tree."""
 import time
 
 failures = []

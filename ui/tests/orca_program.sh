@@ -42,7 +42,7 @@ client=$2
 orca -u "$PWD/prefs" --debug-file="$PWD/orca.log" >orca.out 2>&1 &
 orca_pid=$!
 status=0
-/usr/bin/python3 "$client" "$program" "$PWD/orca.log" || status=$?
+/usr/bin/python3 -B "$client" "$program" "$PWD/orca.log" || status=$?
 # Gone before the next test looks for another Orca.
 kill "$orca_pid" 2>/dev/null || true
 for _ in $(seq 50); do kill -0 "$orca_pid" 2>/dev/null || break; sleep 0.1; done
