@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# What quorvel_ctest (scripts/ctest.sh) makes of a run: a small project of its own in a scratch
+# What quorvel_ctest (scripts/lib/ctest.sh) makes of a run: a small project of its own in a scratch
 # folder, with a test that passes, one that fails, one ctest leaves out as disabled and two that
 # skip inside (a QtTest SKIP, a GoogleTest with a DISABLED_ case), each run on its own; a run in
 # which nothing ran fails too.
 set -euo pipefail
-source "$(dirname "$0")/ctest.sh"
+source "$(dirname "$0")/lib/ctest.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cat >"$work/CMakeLists.txt" <<'CMAKE'

@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-source "$root/scripts/apt.sh"
+source "$root/scripts/lib/apt.sh"
 
 apt_install_missing clang-14 libclang-rt-14-dev cmake make pkg-config libmpfr-dev qt6-base-dev
 build=$root/build-fuzz

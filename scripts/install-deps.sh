@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs from apt what building (and, with --test, testing) Quorvel info needs and is missing.
 set -euo pipefail
-source "$(dirname "$0")/apt.sh"
-source "$(dirname "$0")/x11-session.sh"
+source "$(dirname "$0")/lib/apt.sh"
 
 packages=(cmake g++ make pkg-config libmpfr-dev qt6-base-dev libqt6svg6 fonts-liberation2)
 # The icon renderer reads the SVG through Qt's image plugin, a package of its own from Debian 13.

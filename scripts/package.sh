@@ -5,7 +5,7 @@
 # compares the packages byte for byte.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/scripts/apt.sh"
+source "$root/scripts/lib/apt.sh"
 
 apt_install_missing build-essential devscripts debhelper lintian equivs
 scratch=$(mktemp -d)

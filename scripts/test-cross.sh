@@ -7,9 +7,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 targets=("$@")
 [[ ${#targets[@]} -eq 0 || ${targets[0]} == all ]] && targets=(arm64 i386 windows)
 
-source "$root/scripts/apt.sh"
-source "$root/scripts/windows-deps.sh"
-source "$root/scripts/ctest.sh"
+source "$root/scripts/lib/apt.sh"
+source "$root/scripts/windows/windows-deps.sh"
+source "$root/scripts/lib/ctest.sh"
 apt_install_missing cmake make pkg-config
 
 # Installs the packages that are missing, for the architecture named first (empty: the

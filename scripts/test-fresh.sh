@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Runs the README's two commands as a newcomer would, on a fresh Debian 12 (bookworm, the
-# default) or 13 (trixie): in a minimal root with git and ca-certificates (scripts/fresh-root.sh),
+# default) or 13 (trixie): in a minimal root with git and ca-certificates (scripts/lib/fresh-root.sh),
 # in a clone of the commit under test, as root with a clean environment, scripts/run.sh must
 # build and start the program (still running after 20 s), then scripts/test.sh must pass and
 # leave the clone as it was, and the programs both built must pass hardening-check. The root
 # and everything mounted in it go at the end, whatever happened. Needs root.
 set -euo pipefail
 release=${1:-bookworm}
-source "$(dirname "$0")/fresh-root.sh"
+source "$(dirname "$0")/lib/fresh-root.sh"
 fresh_begin
 
 name=readme-$release
@@ -59,7 +59,7 @@ fi
 # comes only now, so that neither command can lean on what it brings. Control flow protection
 # needs every object linked to carry it: a release whose C library's start files lack it cannot
 # give it to any program, and hardening-check then only reports it.
-if ! fresh_run "$name" 'source scripts/apt.sh && apt_install_missing devscripts >/dev/null &&
+if ! fresh_run "$name" 'source scripts/lib/apt.sh && apt_install_missing devscripts >/dev/null &&
         ignore=() &&
         { readelf -n "$(g++ -print-file-name=Scrt1.o)" | grep -q "x86 feature: IBT, SHSTK" ||
           ignore=(--nocfprotection); } &&

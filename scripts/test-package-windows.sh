@@ -7,18 +7,18 @@
 # pressing through its windows names last, and one that keeps its entry while a file it installed
 # is held open; then the portable zip unpacked into Downloads, its program started
 # there as Explorer starts it, and a Save into the unit list it comes with. Run
-# scripts/package-windows.sh first.
+# scripts/windows/package-windows.sh first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/scripts/apt.sh"
-source "$root/scripts/windows-deps.sh"
-source "$root/scripts/x11-session.sh"
+source "$root/scripts/lib/apt.sh"
+source "$root/scripts/windows/windows-deps.sh"
+source "$root/scripts/lib/x11-session.sh"
 apt_install_missing "${wine_packages[@]}" unzip "${x11_packages[@]}" g++-mingw-w64-x86-64-posix
 
 setup=$(ls "$root"/dist/quorvel-*-setup.exe 2>/dev/null | head -1)
-[[ -n $setup ]] || { echo "FAIL: no installer in dist/: run scripts/package-windows.sh first"; exit 1; }
+[[ -n $setup ]] || { echo "FAIL: no installer in dist/: run scripts/windows/package-windows.sh first"; exit 1; }
 zip=$(ls "$root"/dist/quorvel-*-windows-x86_64.zip 2>/dev/null | head -1)
-[[ -n $zip ]] || { echo "FAIL: no zip in dist/: run scripts/package-windows.sh first"; exit 1; }
+[[ -n $zip ]] || { echo "FAIL: no zip in dist/: run scripts/windows/package-windows.sh first"; exit 1; }
 fail() { echo "FAIL: $*"; exit 1; }
 
 # A wine prefix of this test's own, for a user who has never installed the program.
@@ -34,7 +34,7 @@ fi
 wine=("${as_user[@]}" wine)
 win() { "${wine[@]}" "$@"; }
 # Read here: the user may not reach the clone.
-"${as_user[@]}" bash <"$root/scripts/wine-prefix.sh"
+"${as_user[@]}" bash <"$root/scripts/windows/wine-prefix.sh"
 cp "$setup" "$SCRATCH/setup.exe"
 # NSIS's stub imports COMCTL32, through its manifest from the system's side-by-side store, and loads
 # the others from the system folder only, once it has made that the only folder to load from.

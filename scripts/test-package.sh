@@ -4,8 +4,8 @@
 # that nothing of it remains. Changes the system's packages: for CI and throwaway machines.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/scripts/apt.sh"
-source "$root/scripts/x11-session.sh"
+source "$root/scripts/lib/apt.sh"
+source "$root/scripts/lib/x11-session.sh"
 id=org.example.QuorvelInfo
 
 deb=$(ls "$root"/dist/quorvel_*.deb 2>/dev/null | head -1)

@@ -6,9 +6,9 @@
 # UI Automation client, MinGW-w64 10 no headers for one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/scripts/apt.sh"
-source "$root/scripts/windows-deps.sh"
-source "$root/scripts/x11-session.sh"
+source "$root/scripts/lib/apt.sh"
+source "$root/scripts/windows/windows-deps.sh"
+source "$root/scripts/lib/x11-session.sh"
 apt_install_missing "${wine_packages[@]}" g++-mingw-w64-x86-64-posix "${x11_packages[@]}"
 program=$(realpath "${1:-$root/build-cross/windows-qt/quorvel.exe}")
 fail() { echo "FAIL: $*"; exit 1; }

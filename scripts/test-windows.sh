@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
-# Builds the whole program for 64-bit Windows (scripts/build-windows.sh) and tests it under wine:
+# Builds the whole program for 64-bit Windows (scripts/windows/build-windows.sh) and tests it under wine:
 # the windows' QtTest suites on the Windows platform in a private X display, and the real
 # quorvel.exe end to end (ui/tests/wine_program.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/scripts/apt.sh"
-source "$root/scripts/windows-deps.sh"
-source "$root/scripts/x11-session.sh"
-source "$root/scripts/ctest.sh"
+source "$root/scripts/lib/apt.sh"
+source "$root/scripts/windows/windows-deps.sh"
+source "$root/scripts/lib/x11-session.sh"
+source "$root/scripts/lib/ctest.sh"
 
 # Wine has no "MS Serif", whose substitute is the machine's Liberation Serif.
 # wrestool (icoutils) reads the manifest back from the program.
 apt_install_missing "${x11_packages[@]}" locales icoutils
 # Wine takes its ANSI code page from the locale it starts in: 1251 from a Russian one.
 locale -a | grep -qx ru_RU.utf8 || "${APT_SUDO[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
-bash "$root/scripts/build-windows.sh" quorvel tst_spinedit tst_form1 tst_form2 tst_accessible \
+bash "$root/scripts/windows/build-windows.sh" quorvel tst_spinedit tst_form1 tst_form2 tst_accessible \
     tst_look win_settingchange win_holdfile win_planted win_planted_style \
     win_planted_platform
 windows_emulator

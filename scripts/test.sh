@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer build, leaving out the exhaustive check.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/scripts/ctest.sh"
+source "$root/scripts/lib/ctest.sh"
 
 build=$root/build
 sanitize=OFF
@@ -12,7 +12,7 @@ if [[ ${1:-} == --sanitize ]]; then
     build=$root/build-sanitize
     sanitize=ON
     ctest_args=(-LE exhaustive)
-    export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
+    export LSAN_OPTIONS=suppressions=$root/scripts/lib/lsan.supp:print_suppressions=0
 fi
 
 bash "$root/scripts/install-deps.sh" --test

@@ -17,35 +17,34 @@ class TForm1 : public QWidget {
 public:
     explicit TForm1(QWidget *parent = nullptr);
 
-    QLineEdit *Edit1;
-    TSpinEdit *SpinEdit1;
-    TSpinEdit *SpinEdit2;
-    TSpinEdit *SpinEdit3;
-    TSpinEdit *SpinEdit4;
-    TSpinEdit *SpinEdit5;
-    TSpinEdit *SpinEdit7;
-    TSpinEdit *SpinEdit6;
-    QPushButton *Button2;
-    QPushButton *Button3;
-    QPushButton *Button1;
-    QLineEdit *Edit2;
-    QLineEdit *Edit3;
-    QPlainTextEdit *Memo1;
-    QPushButton *Button4;
-    QLabel *Label1;
-    QLabel *Label2;
-    QLabel *Label3;
-    QLabel *Label4;
-    QLabel *Label5;
-    QLabel *Label7;
-    QLabel *Label9;
-    QLabel *Label8;
-    QLabel *Label10;
-    QLabel *Label11;
-    QLabel *Label6;
-    TForm2 *Form2;
-    // Speaks the results of Calculate to a screen reader, wherever the focus is.
-    TNotice *ResultNotice;
+    QLineEdit *Edit1;      // Unit name
+    TSpinEdit *SpinEdit1;  // DamageMin: one unit's lowest damage
+    TSpinEdit *SpinEdit2;  // DamageMax: one unit's highest damage
+    TSpinEdit *SpinEdit3;  // AttackSkill
+    TSpinEdit *SpinEdit4;  // DefenseSkill
+    TSpinEdit *SpinEdit5;  // HitPoints
+    TSpinEdit *SpinEdit7;  // Quantity: the units in the stack
+    TSpinEdit *SpinEdit6;  // EnemyDefenseSkill
+    QPushButton *Button2;  // Calculate
+    QPushButton *Button3;  // Save
+    QPushButton *Button1;  // Quit
+    QLineEdit *Edit2;      // Total damage of the stack, a result
+    QLineEdit *Edit3;      // Program coefficient, a result; what Save writes
+    QPlainTextEdit *Memo1; // What the coefficient means
+    QPushButton *Button4;  // About
+    QLabel *Label1;        // Label of the unit name
+    QLabel *Label2;        // Label of the two damage boxes
+    QLabel *Label3;        // The dash between the two damage boxes
+    QLabel *Label4;        // Label of the attack skill
+    QLabel *Label5;        // Label of the defense skill
+    QLabel *Label7;        // Label of the hit points
+    QLabel *Label9;        // Label of the quantity
+    QLabel *Label8;        // Label of the enemy's defense skill
+    QLabel *Label10;       // Label of the total damage
+    QLabel *Label11;       // Label of the program coefficient
+    QLabel *Label6;        // The maker's notice
+    TForm2 *Form2;         // The About window, hidden until About
+    TNotice *ResultNotice; // Tells a screen reader Calculate's results, wherever the focus is
 
     char DecimalSeparator() const { return Separator; }
 
@@ -63,6 +62,6 @@ protected:
 private:
     void ReadDecimalSeparator();
 
-    char Separator = '.';
-    bool Centred = false;
+    char Separator = '.'; // The decimal separator, as last read from the user's settings
+    bool Centred = false; // Whether the first show has centred the window on the screen
 };

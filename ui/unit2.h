@@ -13,18 +13,18 @@ class TForm2 : public QWidget {
 public:
     explicit TForm2(QWidget *parent = nullptr);
 
-    QGroupBox *GroupBox1;
-    QLabel *Label5;
-    QLabel *Label1;
-    QLabel *Label2;
-    QLabel *Label3;
-    QLabel *Label4;
-    QLabel *Label6;
-    QLabel *Label7;
+    QGroupBox *GroupBox1; // Fills the window, without a caption; holds the labels
+    QLabel *Label5;       // The program's version
+    QLabel *Label1;       // The maker's notice: the year and the author
+    QLabel *Label2;       // The maker's company
+    QLabel *Label3;       // The maker's e-mail address
+    QLabel *Label4;       // The maker's network mail address
+    QLabel *Label6;       // The maker's postal address
+    QLabel *Label7;       // The maker's phone number
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    bool Centred = false;
+    bool Centred = false; // Whether the first show has centred the window on the desktop
 };

@@ -1,6 +1,6 @@
 ; The installer of Quorvel info for Windows: for the current user, with no administrator rights.
 ; makensis -DSTAGE=<folder of quorvel.exe and licences\> -DUNINSTALL_LIST=<a RemoveInstalled
-; line for each licence> -DOUTFILE=<setup.exe> quorvel.nsi: as scripts/package-windows.sh does
+; line for each licence> -DOUTFILE=<setup.exe> quorvel.nsi: as scripts/windows/package-windows.sh does
 ; A 64-bit installer for a 64-bit program: it runs where the program does.
 Target amd64-unicode
 SetCompressor /SOLID lzma

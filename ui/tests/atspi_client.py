@@ -1,32 +1,15 @@
 """Drives the running program as a screen reader does, through AT-SPI only: walks its tree,
 sets the figures through the Value interface and the name through EditableText, presses the
 buttons through their actions and reads the results through the Text interface."""
-import os
 import sys
-import time
 
 import pyatspi
+
+from checks import check, verdict, wait_for
 
 CAPTION = "Quorvel info v1.0 beta"
 SPIN_NAMES = ["Unit damage, lowest", "Unit damage, highest", "Attack skill", "Defense skill",
               "Hit points", "Quantity", "Enemy defense skill"]
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def wait_for(condition, what, seconds=10):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.05)
-    check(False, what)
-    return False
 
 
 def application(name):
@@ -180,8 +163,7 @@ def main():
              "About did not open as a frame named 'About'")
 
     buttons["Quit"].queryAction().doAction(0)
-    print(f"{0 if failures else 1} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    return verdict()
 
 
 if __name__ == "__main__":

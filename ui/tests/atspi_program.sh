@@ -4,8 +4,8 @@
 set -euo pipefail
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/x11-session.sh"
-source "$here/../../scripts/bus-session.sh"
+source "$QUORVEL_SCRIPTS/lib/x11-session.sh"
+source "$QUORVEL_SCRIPTS/lib/bus-session.sh"
 
 x11_start_in_scratch_folder
 
@@ -19,7 +19,7 @@ client=$2
 QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
 pid=$!
 status=0
-/usr/bin/python3 "$client" "$(basename "$program")" "$PWD/units.qvl" || status=$?
+/usr/bin/python3 -B "$client" "$(basename "$program")" "$PWD/units.qvl" || status=$?
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then
     echo "FAIL: the program is still running after Quit"

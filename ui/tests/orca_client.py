@@ -9,6 +9,8 @@ import time
 import orca.orca_platform
 import pyatspi
 
+from checks import check, failures
+
 program, log_path = sys.argv[1], sys.argv[2]
 # Orca 43 (Debian 12) and Orca 48 (Debian 13) word some things otherwise.
 ORCA_48 = int(orca.orca_platform.version.split(".")[0]) >= 48
@@ -34,13 +36,6 @@ UNSELECTED = "Text unselected."
 def notification_said(text):
     return ["notification", text] if ORCA_48 else [f"notification {text}."]
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{")
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
 
 
 def log_text():

@@ -5,8 +5,8 @@
 set -euo pipefail
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/x11-session.sh"
-source "$here/../../scripts/bus-session.sh"
+source "$QUORVEL_SCRIPTS/lib/x11-session.sh"
+source "$QUORVEL_SCRIPTS/lib/bus-session.sh"
 
 # Orca allows one instance per user, whatever the session: never replace the user's own.
 if pgrep -u "$(id -u)" -x orca >/dev/null; then
@@ -42,7 +42,7 @@ client=$2
 orca -u "$PWD/prefs" --debug-file="$PWD/orca.log" >orca.out 2>&1 &
 orca_pid=$!
 status=0
-/usr/bin/python3 "$client" "$program" "$PWD/orca.log" || status=$?
+/usr/bin/python3 -B "$client" "$program" "$PWD/orca.log" || status=$?
 # Gone before the next test looks for another Orca.
 kill "$orca_pid" 2>/dev/null || true
 for _ in $(seq 50); do kill -0 "$orca_pid" 2>/dev/null || break; sleep 0.1; done

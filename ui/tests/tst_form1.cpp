@@ -155,6 +155,10 @@ bool LooksAlike(const QImage &a, const QImage &b)
 } // namespace
 #endif
 
+// How Calculate is pressed while the focus is still in a box.
+enum class Press { Mouse, KeepFocus };
+Q_DECLARE_METATYPE(Press)
+
 class tst_TForm1 : public QObject {
     Q_OBJECT
 
@@ -170,8 +174,6 @@ private slots:
     void calculateBringsBoxesIntoRange();
     void resultsShowTheirStart_data();
     void resultsShowTheirStart();
-    void clickWithoutFocusChangeBringsBoxesIntoRange_data();
-    void clickWithoutFocusChangeBringsBoxesIntoRange();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void decimalSeparatorFollowsTheSystem_data();
@@ -325,40 +327,6 @@ void tst_TForm1::tabOrder()
     QCOMPARE(visited, expected);
 }
 
-void tst_TForm1::calculateBringsBoxesIntoRange_data()
-{
-    QTest::addColumn<QString>("attack");
-    QTest::addColumn<QString>("shown");
-
-    QTest::newRow("zero shows one") << "0"
-                                    << "1";
-    QTest::newRow("too large for 32 bits keeps its text") << "99999999999"
-                                                          << "99999999999";
-    QTest::newRow("empty keeps its text") << ""
-                                          << "";
-}
-
-void tst_TForm1::calculateBringsBoxesIntoRange()
-{
-    QFETCH(QString, attack);
-    QFETCH(QString, shown);
-    // Figures 2, 3, ?, 5, 10, 20, 3: with attack 1 the factor is 0.88, the damage 35-52, the hit
-    // 2 and the life 13.
-    Form->SpinEdit1->Editor()->setText("2");
-    Form->SpinEdit2->Editor()->setText("3");
-    Form->SpinEdit4->Editor()->setText("5");
-    Form->SpinEdit5->Editor()->setText("10");
-    Form->SpinEdit7->Editor()->setText("20");
-    Form->SpinEdit6->Editor()->setText("3");
-    Form->SpinEdit3->Editor()->setFocus();
-    QTRY_VERIFY(Form->SpinEdit3->Editor()->hasFocus());
-    Form->SpinEdit3->Editor()->setText(attack);
-    QTest::mouseClick(Form->Button2, Qt::LeftButton);
-    QCOMPARE(Form->SpinEdit3->Editor()->text(), shown);
-    QCOMPARE(Form->Edit2->text(), QString("35-52"));
-    QCOMPARE(Form->Edit3->text(), QString("6.5"));
-}
-
 void tst_TForm1::SetFigures(const QStringList &figures)
 {
     TSpinEdit *spins[] = {Form->SpinEdit1, Form->SpinEdit2, Form->SpinEdit3, Form->SpinEdit4,
@@ -398,8 +366,9 @@ void tst_TForm1::resultsShowTheirStart()
     }
 }
 
-void tst_TForm1::clickWithoutFocusChangeBringsBoxesIntoRange_data()
+void tst_TForm1::calculateBringsBoxesIntoRange_data()
 {
+    QTest::addColumn<Press>("press");
     QTest::addColumn<QString>("attack");
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("attackShown");
@@ -408,35 +377,59 @@ void tst_TForm1::clickWithoutFocusChangeBringsBoxesIntoRange_data()
     QTest::addColumn<QString>("coefficient");
 
     // Figures 2, 3, attack, 5, 10, quantity, 3: attack 100 makes the factor 6.82 and the hit
-    // 17, attack 1 the factor 0.88 and the hit 2; the life is 13 either way.
-    QTest::newRow("above") << "1000"
-                           << "10000"
-                           << "100"
-                           << "9999"
-                           << "136386-204579"
-                           << "0.764705882352941";
-    QTest::newRow("below") << "0"
-                           << "-3"
-                           << "1"
-                           << "1"
-                           << "1-2"
-                           << "6.5";
-    QTest::newRow("hexadecimal above") << "$FF"
-                                       << "$7FFFFFFF"
-                                       << "100"
-                                       << "9999"
-                                       << "136386-204579"
-                                       << "0.764705882352941";
-    QTest::newRow("not numbers keep their text, and read as 1") << "1.5"
-                                                                << ""
-                                                                << "1.5"
-                                                                << ""
-                                                                << "1-2"
-                                                                << "6.5";
+    // 17, attack 1 the factor 0.88 and the hit 2; the life is 13 either way. The attack box has
+    // the focus: a mouse click takes it to the button first, click() (as a screen reader's
+    // action) leaves it in the box.
+    for (const auto &[press, how] :
+         {std::pair{Press::Mouse, "mouse"}, {Press::KeepFocus, "click()"}}) {
+        QTest::addRow("%s: zero shows one", how) << press << "0"
+                                                 << "20"
+                                                 << "1"
+                                                 << "20"
+                                                 << "35-52"
+                                                 << "6.5";
+        QTest::addRow("%s: too large for 32 bits keeps its text", how) << press << "99999999999"
+                                                                       << "20"
+                                                                       << "99999999999"
+                                                                       << "20"
+                                                                       << "35-52"
+                                                                       << "6.5";
+        QTest::addRow("%s: empty keeps its text", how) << press << ""
+                                                       << "20"
+                                                       << ""
+                                                       << "20"
+                                                       << "35-52"
+                                                       << "6.5";
+        QTest::addRow("%s: above", how) << press << "1000"
+                                        << "10000"
+                                        << "100"
+                                        << "9999"
+                                        << "136386-204579"
+                                        << "0.764705882352941";
+        QTest::addRow("%s: below", how) << press << "0"
+                                        << "-3"
+                                        << "1"
+                                        << "1"
+                                        << "1-2"
+                                        << "6.5";
+        QTest::addRow("%s: hexadecimal above", how) << press << "$FF"
+                                                    << "$7FFFFFFF"
+                                                    << "100"
+                                                    << "9999"
+                                                    << "136386-204579"
+                                                    << "0.764705882352941";
+        QTest::addRow("%s: not numbers keep their text, and read as 1", how) << press << "1.5"
+                                                                             << ""
+                                                                             << "1.5"
+                                                                             << ""
+                                                                             << "1-2"
+                                                                             << "6.5";
+    }
 }
 
-void tst_TForm1::clickWithoutFocusChangeBringsBoxesIntoRange()
+void tst_TForm1::calculateBringsBoxesIntoRange()
 {
+    QFETCH(Press, press);
     QFETCH(QString, attack);
     QFETCH(QString, quantity);
     QFETCH(QString, attackShown);
@@ -446,8 +439,11 @@ void tst_TForm1::clickWithoutFocusChangeBringsBoxesIntoRange()
     SetFigures({"2", "3", attack, "5", "10", quantity, "3"});
     Form->SpinEdit3->setFocus();
     QTRY_VERIFY(Form->SpinEdit3->hasFocus());
-    Form->Button2->click(); // no focus change
-    QVERIFY(Form->SpinEdit3->hasFocus());
+    if (press == Press::Mouse)
+        QTest::mouseClick(Form->Button2, Qt::LeftButton);
+    else
+        Form->Button2->click();
+    QCOMPARE(Form->SpinEdit3->hasFocus(), press == Press::KeepFocus);
     QCOMPARE(Form->SpinEdit3->text(), attackShown);
     QCOMPARE(Form->SpinEdit7->text(), quantityShown);
     QCOMPARE(Form->Edit2->text(), damage);

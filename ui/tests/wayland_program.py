@@ -11,28 +11,11 @@ import time
 
 import pyatspi
 
+from checks import check, verdict, wait_for
+
 CAPTION = "Quorvel info v1.0 beta"
 BACKGROUND = "#204060"
 CLIENT = (201, 289)
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what, flush=True)
-    return condition
-
-
-def wait_for(condition, what, seconds=15):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        result = condition()
-        if result:
-            return result
-        time.sleep(0.1)
-    check(False, what)
-    return None
 
 
 def holds(condition, seconds):
@@ -326,8 +309,7 @@ def main():
         open(os.path.join(scratch, "units.qvl"), "w").close()
         native(program, scratch)
         through_xwayland(program, scratch)
-    print(f"{0 if failures else 1} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    return verdict()
 
 
 if __name__ == "__main__":

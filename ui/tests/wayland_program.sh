@@ -4,8 +4,8 @@
 set -euo pipefail
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/bus-session.sh"
+source "$QUORVEL_SCRIPTS/lib/bus-session.sh"
 # Touching the registry starts the accessibility bus before the program.
 run_in_bus_session 180 bash -c \
     '/usr/bin/python3 -c "import pyatspi; pyatspi.Registry.getDesktop(0)" &&
-     /usr/bin/python3 "$0" "$1"' "$here/wayland_program.py" "$program"
+     /usr/bin/python3 -B "$0" "$1"' "$here/wayland_program.py" "$program"

@@ -15,11 +15,11 @@ planted=$5
 planted_style=$6
 planted_platform=$7
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/x11-session.sh"
+source "$QUORVEL_SCRIPTS/lib/x11-session.sh"
 
 # As root, wine runs as an unprivileged user, who needs the scratch folder.
 if [[ $(id -u) -eq 0 ]]; then
-    win() { bash "$here/../../scripts/wine-unprivileged.sh" "$@"; }
+    win() { bash "$QUORVEL_SCRIPTS/windows/wine-unprivileged.sh" "$@"; }
     end_wine() { win --end-server; }
 else
     win() { wine "$@"; }

@@ -6,7 +6,7 @@ set -euo pipefail
 program=$1
 screenshots=$2
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/x11-session.sh"
+source "$QUORVEL_SCRIPTS/lib/x11-session.sh"
 
 x11_start_in_scratch_folder
 

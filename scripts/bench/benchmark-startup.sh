@@ -2,18 +2,18 @@
 # Start-up time and peak memory of the program against a window with text (the yardstick) and a
 # bare window, on X11 (xcb) and on Wayland (weston), inside a D-Bus session as on a desktop.
 # ROUNDS (default 30) alternating runs of each. --windows [ROUNDS]: their Windows builds under
-# wine instead (scripts/build-windows.sh).
+# wine instead (scripts/windows/build-windows.sh).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 bash "$root/scripts/install-deps.sh" --test
 if [[ ${1:-} == --windows ]]; then
-    bash "$root/scripts/build-windows.sh" quorvel text_window minimal_window >/dev/null
+    bash "$root/scripts/windows/build-windows.sh" quorvel text_window minimal_window >/dev/null
     build=${QUORVEL_WINDOWS_BUILD:-$root/build-cross/windows-qt}
-    exec /usr/bin/python3 "$root/scripts/startup_benchmark.py" --wine "$build/quorvel.exe" \
+    exec /usr/bin/python3 "$root/scripts/bench/startup_benchmark.py" --wine "$build/quorvel.exe" \
         "$build/text_window.exe" "$build/minimal_window.exe" "${2:-30}"
 fi
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$root/build" -j "$(nproc)" --target quorvel text_window minimal_window
-dbus-run-session -- /usr/bin/python3 "$root/scripts/startup_benchmark.py" \
+dbus-run-session -- /usr/bin/python3 "$root/scripts/bench/startup_benchmark.py" \
     "$root/build/ui/quorvel" "$root/build/ui/tests/text_window" \
     "$root/build/ui/tests/minimal_window" "${1:-30}"

@@ -1,6 +1,7 @@
 # Sourced by the Qt for Windows build and its benchmark: how Qt is configured for the program.
 # Only what the program and its tests use; each -no- option below is measured by
-# scripts/benchmark-qt-windows.sh.
+# benchmark-qt-windows.sh. Defines the qt_windows_ flags, qt_windows_source and
+# qt_windows_configure. Needs apt.sh sourced before it.
 qt_windows_flags=(-release -static -static-runtime -xplatform win32-g++ -qt-host-path /usr
                   -nomake tests -nomake examples -optimize-size
                   -no-opengl -no-feature-vulkan -no-dbus -no-feature-sql -no-feature-network
@@ -8,13 +9,14 @@ qt_windows_flags=(-release -static -static-runtime -xplatform win32-g++ -qt-host
                   -no-feature-tabletevent -no-pkg-config -no-icu
                   -qt-zlib -qt-pcre -qt-libpng -qt-harfbuzz -qt-freetype -no-libjpeg -no-gif
                   -no-feature-library)
-qt_windows_toolchain=$root/cmake/x86_64-w64-mingw32.cmake
+qt_windows_repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+qt_windows_toolchain=$qt_windows_repo/cmake/x86_64-w64-mingw32.cmake
 # CMake's archiving would give the MIME database inside QtCore the time of its build: Qt's own
 # script compresses it with no time in it.
 qt_windows_cmake_flags=(-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
                         -DQT_AVOID_CMAKE_ARCHIVING_API=ON)
 qt_windows_compile_flags="-ffunction-sections -fdata-sections"
-qt_windows_patches=("$root"/windows/qt-patches/*.patch)
+qt_windows_patches=("$qt_windows_repo"/windows/qt-patches/*.patch)
 
 # Unpacks qt6-base into folder $1 (once), applies the program's own mends to it, each once, and
 # prints the source tree's path. Needs apt.sh.

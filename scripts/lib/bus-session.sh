@@ -1,6 +1,7 @@
-# Sourced by the tests that use the accessibility bus: runs a command in a private D-Bus session
-# under a time limit and shows its output without the buses' own chatter as root in a
-# container. Returns the command's status; 124 is a time-out.
+# Sourced by the tests that use the accessibility bus. Defines run_in_bus_session SECONDS
+# COMMAND...: runs a command in a private D-Bus session under a time limit and shows its output
+# without the buses' own chatter as root in a container. Returns the command's status; 124 is a
+# time-out. Needs nothing from its caller.
 run_in_bus_session() {
     local seconds=$1 log status=0
     shift

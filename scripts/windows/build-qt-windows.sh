@@ -9,15 +9,15 @@
 # prefix's path last. --prepare: only installs what the build needs and fetches the source, so
 # that the build itself can then run beside other work, touching apt no more.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/scripts/apt.sh"
+root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/scripts/lib/apt.sh"
 apt_install_missing g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools dpkg-dev \
     ninja-build cmake >&2
 
 unset QUORVEL_WINDOWS_PREFIX
 cache=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}/qt-windows
 sources=$cache/sources
-source "$root/scripts/qt-windows-options.sh"
+source "$root/scripts/windows/qt-windows-options.sh"
 
 mkdir -p "$sources"
 if [[ ${1:-} == --prepare ]]; then

@@ -1,7 +1,13 @@
-# Sourced by the set-up, package and test scripts: installs from apt what is missing.
+# Sourced by the set-up, package and test scripts: installs from apt what is missing. Defines
+# apt_install_missing, apt_add_architecture, apt_source and apt_source_version, and x11_packages,
+# what the X sessions of x11-session.sh need. Needs nothing from its caller; uses sudo when not
+# run as root.
 APT_SUDO=()
 [[ $(id -u) -eq 0 ]] || APT_SUDO=(sudo)
 APT_LISTS_FRESH=no
+# What the X sessions of x11-session.sh need: here, so that a script that only installs them
+# need not source the session.
+x11_packages=(xvfb openbox xdotool xclip wmctrl x11-utils imagemagick)
 
 # Lets packages of another architecture (arm64, i386) install beside the machine's own.
 apt_add_architecture() {

@@ -7,12 +7,12 @@
 # $QUORVEL_BENCH_DIR (default /tmp/quorvel-qt-windows-bench). Run it at a low priority (nice) beside
 # other work: a configure takes a few minutes and the build about an hour.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/scripts/apt.sh"
-source "$root/scripts/qt-windows-options.sh"
+root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/scripts/lib/apt.sh"
+source "$root/scripts/windows/qt-windows-options.sh"
 
 work=${QUORVEL_BENCH_DIR:-/tmp/quorvel-qt-windows-bench}
-qt=$(bash "$root/scripts/build-qt-windows.sh" | tail -n 1)
+qt=$(bash "$root/scripts/windows/build-qt-windows.sh" | tail -n 1)
 tree=$(qt_windows_source "$(dirname "$qt")/sources")
 mkdir -p "$work"
 
@@ -96,6 +96,6 @@ for build in base all; do
     prefix=$qt
     [[ $build == all ]] && prefix=$work/prefix-all
     QUORVEL_QT_WINDOWS=$prefix QUORVEL_WINDOWS_BUILD=$work/program-$build \
-        bash "$root/scripts/build-windows.sh" >/dev/null
+        bash "$root/scripts/windows/build-windows.sh" >/dev/null
     echo "quorvel.exe against $build: $(stat -c %s "$work/program-$build/quorvel.exe") bytes"
 done

@@ -8,8 +8,8 @@
 # umask (GMP and MPFR as built for the first), and compares them byte for byte with the first.
 # QUORVEL_DIST names another folder than dist/ for the downloads.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/scripts/apt.sh"
+root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/scripts/lib/apt.sh"
 apt_install_missing zip nsis dpkg-dev
 
 if [[ ${1:-} == --check-reproducible ]]; then
@@ -23,7 +23,7 @@ if [[ ${1:-} == --check-reproducible ]]; then
         xargs -0 cp --parents -t "$copy")
     cp -a "$root/build-cross/windows-prefix" "$copy/build-cross/"
     (umask 002 && TZ=Pacific/Kiritimati QUORVEL_DIST=$second/dist \
-        bash "$copy/scripts/package-windows.sh")
+        bash "$copy/scripts/windows/package-windows.sh")
     status=0
     for file in "$second"/dist/*; do
         if cmp -s "$file" "$first/$(basename "$file")"; then
@@ -36,8 +36,8 @@ if [[ ${1:-} == --check-reproducible ]]; then
     exit $status
 fi
 
-bash "$root/scripts/build-windows.sh" quorvel
-qt=$(bash "$root/scripts/build-qt-windows.sh" | tail -n 1)
+bash "$root/scripts/windows/build-windows.sh" quorvel
+qt=$(bash "$root/scripts/windows/build-qt-windows.sh" | tail -n 1)
 prefix=$root/build-cross/windows-prefix
 version=1.0.0-beta
 epoch=$(dpkg-parsechangelog -l "$root/debian/changelog" -STimestamp)

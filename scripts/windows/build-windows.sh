@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Builds the whole program for 64-bit Windows from the same sources, against Qt for Windows built
-# from Debian's source (scripts/build-qt-windows.sh) and GMP and MPFR likewise, with its icon
+# from Debian's source (scripts/windows/build-qt-windows.sh) and GMP and MPFR likewise, with its icon
 # rendered by a native build of the renderer. Builds in build-cross/windows-qt/ (or the folder
 # QUORVEL_WINDOWS_BUILD names), against another Qt for Windows if QUORVEL_QT_WINDOWS names its
 # prefix; the arguments name the targets to build (default: the program).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/scripts/apt.sh"
-source "$root/scripts/windows-deps.sh"
+root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/scripts/lib/apt.sh"
+source "$root/scripts/windows/windows-deps.sh"
 
 bash "$root/scripts/install-deps.sh"
 prefix=$root/build-cross/windows-prefix
 windows_dependencies "$prefix"
-qt=${QUORVEL_QT_WINDOWS:-$(bash "$root/scripts/build-qt-windows.sh" | tail -n 1)}
+qt=${QUORVEL_QT_WINDOWS:-$(bash "$root/scripts/windows/build-qt-windows.sh" | tail -n 1)}
 
 # The Windows renderer would need Windows to run.
 host=$root/build-cross/host

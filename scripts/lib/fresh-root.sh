@@ -2,7 +2,9 @@
 # nothing but the base system, git and ca-certificates. Each release's minimal root is made
 # once a run with debootstrap from the machine's own Debian mirror; every root is a copy of it
 # with a clone of the commit under test in /root/quorvel. Only what saves time comes in from
-# outside: apt's downloaded archives, and the Qt for Windows build kept between runs. Needs root.
+# outside: apt's downloaded archives, and the Qt for Windows build kept between runs. Defines
+# fresh_begin, fresh_make, fresh_run and fresh_end (and the fresh_ helpers they use); the clone
+# is of the repo this file lies in. Needs root; QUORVEL_CACHE may name the cache kept between runs.
 FRESH_WORK=${FRESH_WORK:-}
 FRESH_KEEP=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}
 
@@ -120,7 +122,7 @@ fresh_template() {
 # Makes root $1 of release $2 from its minimal root, with a clone of the commit under test.
 fresh_make() {
     local name=$1 release=$2 repo root template
-    repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
     root=$FRESH_WORK/$name
     template=$(fresh_template "$release")
     mkdir "$root"

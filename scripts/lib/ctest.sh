@@ -1,7 +1,7 @@
-# Sourced by the test scripts: quorvel_ctest TARGET BUILD [CTEST ARGUMENTS] runs a build's tests
-# with ctest and fails when no test ran, or when any test skipped, but for the skips that
-# scripts/allowed-skips.txt allows on TARGET (native, arm64, i386, windows): a skipped test has
-# not passed.
+# Sourced by the test scripts. Defines quorvel_ctest TARGET BUILD [CTEST ARGUMENTS]: runs a
+# build's tests with ctest and fails when no test ran, or when any test skipped, but for the
+# skips that allowed-skips.txt beside this file allows on TARGET (native, arm64, i386, windows):
+# a skipped test has not passed. Needs nothing from its caller; installs python3 if missing.
 source "$(dirname "${BASH_SOURCE[0]}")/apt.sh"
 
 quorvel_ctest() {

@@ -1,7 +1,9 @@
-# Sourced by the Windows builds, after apt.sh: what building for 64-bit Windows needs besides Qt.
-# $root is the repo.
+# Sourced by the Windows builds: what building for 64-bit Windows needs besides Qt. Defines
+# wine_packages, windows_dependencies and windows_emulator. Needs apt.sh sourced before it; its
+# folders are those of the repo this file lies in.
+windows_repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
-# Wine, and its own fonts for every prefix (scripts/wine-prefix.sh): the classic faces and
+# Wine, and its own fonts for every prefix (scripts/windows/wine-prefix.sh): the classic faces and
 # Marlett for the caption buttons.
 wine_packages=(wine wine64 fonts-wine)
 
@@ -9,7 +11,7 @@ wine_packages=(wine wine64 fonts-wine)
 # Google Benchmark from its Debian source, built for MinGW-w64 into one prefix; each is kept
 # between runs.
 windows_dependencies() {
-    local prefix=$1 work=$root/build-cross/windows-sources host=x86_64-w64-mingw32
+    local prefix=$1 work=$windows_repo/build-cross/windows-sources host=x86_64-w64-mingw32
     apt_install_missing g++-mingw-w64-x86-64-posix "${wine_packages[@]}" dpkg-dev autoconf automake libtool \
         m4 texinfo googletest
     mkdir -p "$work" "$prefix"
@@ -27,7 +29,7 @@ windows_dependencies() {
         local name=$1 source=$2
         shift 2
         cmake -S "$source" -B "$work/$name" -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.cmake" \
+            -DCMAKE_TOOLCHAIN_FILE="$windows_repo/cmake/x86_64-w64-mingw32.cmake" \
             -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >/dev/null
         cmake --build "$work/$name" -j "$(nproc)" >/dev/null
         cmake --install "$work/$name" >/dev/null
@@ -65,10 +67,10 @@ windows_dependencies() {
 # when run as root, else in a prefix of the build's own.
 windows_emulator() {
     if [[ $(id -u) -eq 0 ]]; then
-        WINDOWS_EMULATOR="bash;$root/scripts/wine-unprivileged.sh"
+        WINDOWS_EMULATOR="bash;$windows_repo/scripts/windows/wine-unprivileged.sh"
     else
-        export WINEPREFIX=$root/build-cross/wine WINEDEBUG=-all
-        [[ -d $WINEPREFIX ]] || bash "$root/scripts/wine-prefix.sh"
+        export WINEPREFIX=$windows_repo/build-cross/wine WINEDEBUG=-all
+        [[ -d $WINEPREFIX ]] || bash "$windows_repo/scripts/windows/wine-prefix.sh"
         WINDOWS_EMULATOR=wine
     fi
 }
