@@ -4,6 +4,7 @@
 # with a clone of the commit under test in /root/quorvel. Only what saves time comes in from
 # outside: apt's downloaded archives, and the Qt for Windows build kept between runs. Needs root.
 FRESH_WORK=${FRESH_WORK:-}
+FRESH_CGROUP=${FRESH_CGROUP:-}
 FRESH_KEEP=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}
 
 # The first Debian mirror the machine's apt sources name for bookworm, one-line or deb822.
@@ -33,6 +34,7 @@ fresh_begin() {
     apt_install_missing debootstrap git
     FRESH_WORK=$(mktemp -d /var/tmp/quorvel-fresh.XXXXXX)
     export FRESH_WORK
+    fresh_cgroup_begin
     trap 'fresh_end' EXIT
     trap 'exit 130' INT TERM
 }
@@ -81,6 +83,7 @@ fresh_remove() {
 
 fresh_end() {
     local root status=0
+    fresh_cgroup_end
     [[ -n $FRESH_WORK && -d $FRESH_WORK ]] || return 0
     for root in "$FRESH_WORK"/*/; do
         [[ -d $root ]] && { fresh_remove "${root%/}" || status=1; }
@@ -151,4 +154,78 @@ fresh_run() {
     ${FRESH_TIMEOUT:+timeout -k 10 "$FRESH_TIMEOUT"} chroot "$FRESH_WORK/$name" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin ${CI:+CI=$CI} "$@" \
         bash -c "cd /root/quorvel && $command"
+}
+
+# Processor time. A daemon a stage starts (Xvfb, D-Bus, Orca, the wine server) leaves its parent
+# for init, where no wait of ours counts it; a cgroup keeps every process it started, wherever
+# it went. So the run gets a cgroup v2 of its own, which this shell joins, and each stage one
+# below it; where none can be made, the shell's own count of the children it waited for stands
+# in, without such daemons.
+fresh_cgroup_begin() {
+    local mount own
+    mount=$(findmnt -rn -t cgroup2 -o TARGET 2>/dev/null | head -1)
+    own=$(sed -n 's/^0:://p' /proc/self/cgroup)
+    [[ -n $mount && -n $own ]] || return 0
+    FRESH_CGROUP=$mount${own%/}/$(basename "$FRESH_WORK")
+    if mkdir "$FRESH_CGROUP" 2>/dev/null && echo $BASHPID >"$FRESH_CGROUP/cgroup.procs" 2>/dev/null; then
+        export FRESH_CGROUP
+    else
+        rmdir "$FRESH_CGROUP" 2>/dev/null || true
+        FRESH_CGROUP=
+    fi
+}
+
+# Leaves the run's cgroup for the one the shell came from, ending what still runs in it and in
+# the stages' cgroups that a daemon kept (one that was still saving its state when its stage
+# ended, as the wine server does, is left to finish until then).
+fresh_cgroup_end() {
+    local cgroup
+    [[ -n $FRESH_CGROUP && -d $FRESH_CGROUP ]] || return 0
+    echo $BASHPID >"$(dirname "$FRESH_CGROUP")/cgroup.procs" 2>/dev/null || true
+    for cgroup in "$FRESH_CGROUP"/*/ "$FRESH_CGROUP"; do
+        [[ -d $cgroup ]] || continue
+        [[ -f $cgroup/cgroup.kill ]] && echo 1 >"$cgroup/cgroup.kill" 2>/dev/null
+        for _ in 1 2 3 4 5; do rmdir "$cgroup" 2>/dev/null && break; sleep 1; done
+    done
+    return 0
+}
+
+# Writes into file $1 the user and system processor seconds, as "USER SYSTEM", of cgroup $2, or
+# with none, of the children this shell waited for (read here, as a pipe's fork has none).
+fresh_times() {
+    if [[ -n ${2:-} ]]; then
+        awk '$1 == "user_usec" { u = $2 } $1 == "system_usec" { s = $2 }
+             END { printf "%.1f %.1f\n", u / 1e6, s / 1e6 }' "$2/cpu.stat" >"$1"
+    else
+        times >"$1"
+        awk 'NR == 2 { gsub(/s/, ""); split($1, u, "m"); split($2, s, "m")
+                       printf "%.1f %.1f\n", u[1] * 60 + u[2], s[1] * 60 + s[2] }' "$1" >"$1.new"
+        mv "$1.new" "$1"
+    fi
+}
+
+# Runs command $2... as stage $1 and prints its wall, user and system seconds; returns its exit.
+fresh_account() {
+    local name=$1 start=$SECONDS status=0 cgroup= times user system
+    shift
+    if [[ -n $FRESH_CGROUP ]]; then
+        cgroup=$FRESH_CGROUP/$name
+        mkdir "$cgroup" 2>/dev/null || cgroup=
+    fi
+    times=$(mktemp)
+    (
+        [[ -n $cgroup ]] && echo $BASHPID >"$cgroup/cgroup.procs"
+        status=0
+        "$@" || status=$?
+        [[ -n $cgroup ]] || fresh_times "$times"
+        exit $status
+    ) || status=$?
+    if [[ -n $cgroup ]]; then
+        fresh_times "$times" "$cgroup"
+        rmdir "$cgroup" 2>/dev/null || true
+    fi
+    read -r user system <"$times"
+    rm -f "$times"
+    echo "=== $name: $((SECONDS - start)) s wall, $user s user, $system s system, exit $status"
+    return $status
 }
