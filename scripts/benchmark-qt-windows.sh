@@ -23,7 +23,7 @@ mkdir -p "$work"
 declare -A instead=([-no-libjpeg]=-qt-libjpeg [-no-feature-sql]=-no-sql-sqlite)
 options=(-no-opengl -no-dbus -no-feature-sql -no-feature-network
          -no-feature-printsupport -no-feature-concurrent -no-feature-xml -no-icu
-         -no-libjpeg -no-gif)
+         -no-libjpeg -no-gif -no-feature-direct2d1_1)
 
 # The flags of the build with the options in $@ left out.
 flags_without() {

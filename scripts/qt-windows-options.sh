@@ -7,7 +7,10 @@ qt_windows_flags=(-release -static -static-runtime -xplatform win32-g++ -qt-host
                   -no-feature-printsupport -no-feature-concurrent -no-feature-xml
                   -no-feature-tabletevent -no-pkg-config -no-icu
                   -qt-zlib -qt-pcre -qt-libpng -qt-harfbuzz -qt-freetype -no-libjpeg -no-gif
-                  -no-feature-library)
+                  -no-feature-library -no-feature-direct2d1_1)
+# Direct2D stays: the Windows platform plugin takes its DirectWrite fonts from it. Only its
+# platform plugin of its own goes (Direct2D 1.1), which nothing starts: the program and its
+# tests run on the Windows and offscreen platforms.
 qt_windows_toolchain=$root/cmake/x86_64-w64-mingw32.cmake
 # CMake's archiving would give the MIME database inside QtCore the time of its build: Qt's own
 # script compresses it with no time in it.
