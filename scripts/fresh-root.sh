@@ -2,7 +2,8 @@
 # nothing but the base system, git and ca-certificates. Each release's minimal root is made
 # once a run with debootstrap from the machine's own Debian mirror; every root is a copy of it
 # with a clone of the commit under test in /root/quorvel. Only what saves time comes in from
-# outside: apt's downloaded archives, and the Qt for Windows build kept between runs. Needs root.
+# outside: apt's downloaded archives, and the Qt for Windows build and the libraries built for
+# it (scripts/windows-deps.sh) kept between runs. Needs root.
 FRESH_WORK=${FRESH_WORK:-}
 FRESH_CGROUP=${FRESH_CGROUP:-}
 FRESH_KEEP=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}
@@ -140,8 +141,11 @@ fresh_make() {
     mount --bind /dev "$root/dev"
     mount --bind /dev/pts "$root/dev/pts"
     mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
-    mkdir -p "$FRESH_KEEP/qt-windows" "$root/root/.cache/quorvel/qt-windows"
-    mount --bind "$FRESH_KEEP/qt-windows" "$root/root/.cache/quorvel/qt-windows"
+    local kept
+    for kept in qt-windows windows-deps; do
+        mkdir -p "$FRESH_KEEP/$kept" "$root/root/.cache/quorvel/$kept"
+        mount --bind "$FRESH_KEEP/$kept" "$root/root/.cache/quorvel/$kept"
+    done
     git clone -q "$repo" "$root/root/quorvel"
     git -C "$root/root/quorvel" checkout -q --detach "$(git -C "$repo" rev-parse HEAD)"
 }

@@ -7,12 +7,30 @@ wine_packages=(wine wine64 fonts-wine)
 
 # GMP and MPFR from Debian's own source packages, GoogleTest from its source in /usr/src and
 # Google Benchmark from its Debian source, built for MinGW-w64 into one prefix; each is kept
-# between runs.
+# between runs. A whole prefix is also kept outside the clone, keyed by those sources, the
+# compiler and these steps, as Qt for Windows is: another clone or a fresh root would build the
+# same libraries again.
 windows_dependencies() {
-    local prefix=$1 work=$root/build-cross/windows-sources host=x86_64-w64-mingw32
+    local prefix=$1 work=$root/build-cross/windows-sources host=x86_64-w64-mingw32 key kept lock store=
     apt_install_missing g++-mingw-w64-x86-64-posix "${wine_packages[@]}" dpkg-dev autoconf automake libtool \
         m4 texinfo googletest
     mkdir -p "$work" "$prefix"
+    key=$( (apt_source_version "$work" gmp && apt_source_version "$work" mpfr4 &&
+        apt_source_version "$work" benchmark &&
+        dpkg-query -W -f='${Version}\n' g++-mingw-w64-x86-64-posix googletest &&
+        echo "$prefix" && declare -f windows_dependencies &&
+        cat "$root/cmake/x86_64-w64-mingw32.cmake") |
+        sha256sum | cut -c1-16)
+    kept=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}/windows-deps/$key
+    mkdir -p "$(dirname "$kept")"
+    exec {lock}>"$kept.lock"
+    flock "$lock"
+    # Only a prefix built here from nothing is kept: a copy of one (as the reproducibility check
+    # makes) is no new build.
+    if [[ ! -f $prefix/lib/libgmp.a ]]; then
+        store=yes
+        [[ -f $kept/.complete ]] && cp -a "$kept/." "$prefix/"
+    fi
     if [[ ! -f $prefix/lib/libgmp.a ]]; then
         (cd "$(apt_source "$work" gmp)" && autoreconf -fi >/dev/null &&
             ./configure -q --host=$host --prefix="$prefix" --enable-static --disable-shared &&
@@ -59,6 +77,12 @@ windows_dependencies() {
         cmake_dependency benchmark "$benchmark" -DBENCHMARK_ENABLE_TESTING=OFF \
             -DBENCHMARK_ENABLE_WERROR=OFF -DGIT_VERSION="$(basename "$benchmark" | sed 's/^benchmark-//')"
     fi
+    if [[ -n $store && ! -f $kept/.complete ]]; then
+        rm -rf "$kept"
+        cp -a "$prefix" "$kept"
+        touch "$kept/.complete"
+    fi
+    exec {lock}>&-
 }
 
 # Sets WINDOWS_EMULATOR to what CMake runs Windows programs with: wine, as an unprivileged user
