@@ -11,24 +11,22 @@ wine_packages=(wine wine64 fonts-wine)
 # compiler and these steps, as Qt for Windows is: another clone or a fresh root would build the
 # same libraries again.
 windows_dependencies() {
-    local prefix=$1 work=$root/build-cross/windows-sources host=x86_64-w64-mingw32 key kept lock store=
+    local prefix=$1 work=$root/build-cross/windows-sources host=x86_64-w64-mingw32 key kept= lock
     apt_install_missing g++-mingw-w64-x86-64-posix "${wine_packages[@]}" dpkg-dev autoconf automake libtool \
         m4 texinfo googletest
     mkdir -p "$work" "$prefix"
-    key=$( (apt_source_version "$work" gmp && apt_source_version "$work" mpfr4 &&
-        apt_source_version "$work" benchmark &&
-        dpkg-query -W -f='${Version}\n' g++-mingw-w64-x86-64-posix googletest &&
-        echo "$prefix" && declare -f windows_dependencies &&
-        cat "$root/cmake/x86_64-w64-mingw32.cmake") |
-        sha256sum | cut -c1-16)
-    kept=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}/windows-deps/$key
-    mkdir -p "$(dirname "$kept")"
-    exec {lock}>"$kept.lock"
-    flock "$lock"
     # Only a prefix built here from nothing is kept: a copy of one (as the reproducibility check
     # makes) is no new build.
     if [[ ! -f $prefix/lib/libgmp.a ]]; then
-        store=yes
+        key=$( (apt_source_version "$work" gmp && apt_source_version "$work" mpfr4 &&
+            apt_source_version "$work" benchmark &&
+            dpkg-query -W -f='${Version}\n' g++-mingw-w64-x86-64-posix googletest &&
+            echo "$prefix" && declare -f windows_dependencies &&
+            cat "$root/cmake/x86_64-w64-mingw32.cmake") | sha256sum | cut -c1-16)
+        kept=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}/windows-deps/$key
+        mkdir -p "$(dirname "$kept")"
+        exec {lock}>"$kept.lock"
+        flock "$lock"
         [[ -f $kept/.complete ]] && cp -a "$kept/." "$prefix/"
     fi
     if [[ ! -f $prefix/lib/libgmp.a ]]; then
@@ -77,12 +75,14 @@ windows_dependencies() {
         cmake_dependency benchmark "$benchmark" -DBENCHMARK_ENABLE_TESTING=OFF \
             -DBENCHMARK_ENABLE_WERROR=OFF -DGIT_VERSION="$(basename "$benchmark" | sed 's/^benchmark-//')"
     fi
-    if [[ -n $store && ! -f $kept/.complete ]]; then
-        rm -rf "$kept"
-        cp -a "$prefix" "$kept"
-        touch "$kept/.complete"
+    if [[ -n $kept ]]; then
+        if [[ ! -f $kept/.complete ]]; then
+            rm -rf "$kept"
+            cp -a "$prefix" "$kept"
+            touch "$kept/.complete"
+        fi
+        exec {lock}>&-
     fi
-    exec {lock}>&-
 }
 
 # Sets WINDOWS_EMULATOR to what CMake runs Windows programs with: wine, as an unprivileged user
