@@ -3,8 +3,10 @@
 # default) or 13 (trixie): in a minimal root with git and ca-certificates (scripts/lib/fresh-root.sh),
 # in a clone of the commit under test, as root with a clean environment, scripts/run.sh must
 # build and start the program (still running after 20 s), then scripts/test.sh must pass and
-# leave the clone as it was, and the programs both built must pass hardening-check. The root
-# and everything mounted in it go at the end, whatever happened. Needs root.
+# leave the clone as it was, and the programs both built must pass hardening-check; each further
+# argument is a command line run after it in the same root (CI's sanitizer build, which needs the
+# same packages), which must pass and leave the clone as it was too. The root and everything
+# mounted in it go at the end, whatever happened. Needs root.
 set -euo pipefail
 release=${1:-bookworm}
 source "$(dirname "$0")/lib/fresh-root.sh"
@@ -49,6 +51,13 @@ if ! FRESH_TIMEOUT=3600 fresh_run "$name" 'bash scripts/test.sh'; then
     status=1
 fi
 lap "test.sh: packages, build and tests"
+for command in "${@:2}"; do
+    if ! FRESH_TIMEOUT=3600 fresh_run "$name" "$command"; then
+        echo "FAIL: $command did not pass on a fresh $release"
+        status=1
+    fi
+    lap "$command"
+done
 changed=$(fresh_run "$name" 'git status --porcelain')
 if [[ -n $changed ]]; then
     echo "FAIL: the tests changed the source tree:"

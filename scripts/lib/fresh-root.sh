@@ -2,10 +2,13 @@
 # nothing but the base system, git and ca-certificates. Each release's minimal root is made
 # once a run with debootstrap from the machine's own Debian mirror; every root is a copy of it
 # with a clone of the commit under test in /root/quorvel. Only what saves time comes in from
-# outside: apt's downloaded archives, and the Qt for Windows build kept between runs. Defines
-# fresh_begin, fresh_make, fresh_run and fresh_end (and the fresh_ helpers they use); the clone
-# is of the repo this file lies in. Needs root; QUORVEL_CACHE may name the cache kept between runs.
+# outside: apt's downloaded archives, and the Qt for Windows build and the libraries built for
+# it (scripts/windows/windows-deps.sh) kept between runs. Defines fresh_begin, fresh_make,
+# fresh_run and fresh_end (and the fresh_ helpers they use, the processor accounting among them);
+# the clone is of the repo this file lies in. Needs root; QUORVEL_CACHE may name the cache kept
+# between runs.
 FRESH_WORK=${FRESH_WORK:-}
+FRESH_CGROUP=${FRESH_CGROUP:-}
 FRESH_KEEP=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}
 
 # The first Debian mirror the machine's apt sources name for bookworm, one-line or deb822.
@@ -35,6 +38,7 @@ fresh_begin() {
     apt_install_missing debootstrap git
     FRESH_WORK=$(mktemp -d /var/tmp/quorvel-fresh.XXXXXX)
     export FRESH_WORK
+    fresh_cgroup_begin
     trap 'fresh_end' EXIT
     trap 'exit 130' INT TERM
 }
@@ -83,6 +87,7 @@ fresh_remove() {
 
 fresh_end() {
     local root status=0
+    fresh_cgroup_end
     [[ -n $FRESH_WORK && -d $FRESH_WORK ]] || return 0
     for root in "$FRESH_WORK"/*/; do
         [[ -d $root ]] && { fresh_remove "${root%/}" || status=1; }
@@ -139,8 +144,11 @@ fresh_make() {
     mount --bind /dev "$root/dev"
     mount --bind /dev/pts "$root/dev/pts"
     mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
-    mkdir -p "$FRESH_KEEP/qt-windows" "$root/root/.cache/quorvel/qt-windows"
-    mount --bind "$FRESH_KEEP/qt-windows" "$root/root/.cache/quorvel/qt-windows"
+    local kept
+    for kept in qt-windows windows-deps; do
+        mkdir -p "$FRESH_KEEP/$kept" "$root/root/.cache/quorvel/$kept"
+        mount --bind "$FRESH_KEEP/$kept" "$root/root/.cache/quorvel/$kept"
+    done
     git clone -q "$repo" "$root/root/quorvel"
     git -C "$root/root/quorvel" checkout -q --detach "$(git -C "$repo" rev-parse HEAD)"
 }
@@ -153,4 +161,78 @@ fresh_run() {
     ${FRESH_TIMEOUT:+timeout -k 10 "$FRESH_TIMEOUT"} chroot "$FRESH_WORK/$name" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin ${CI:+CI=$CI} "$@" \
         bash -c "cd /root/quorvel && $command"
+}
+
+# Processor time. A daemon a stage starts (Xvfb, D-Bus, Orca, the wine server) leaves its parent
+# for init, where no wait of ours counts it; a cgroup keeps every process it started, wherever
+# it went. So the run gets a cgroup v2 of its own, which this shell joins, and each stage one
+# below it; where none can be made, the shell's own count of the children it waited for stands
+# in, without such daemons.
+fresh_cgroup_begin() {
+    local mount own
+    mount=$(findmnt -rn -t cgroup2 -o TARGET 2>/dev/null | head -1)
+    own=$(sed -n 's/^0:://p' /proc/self/cgroup)
+    [[ -n $mount && -n $own ]] || return 0
+    FRESH_CGROUP=$mount${own%/}/$(basename "$FRESH_WORK")
+    if mkdir "$FRESH_CGROUP" 2>/dev/null && echo $BASHPID >"$FRESH_CGROUP/cgroup.procs" 2>/dev/null; then
+        export FRESH_CGROUP
+    else
+        rmdir "$FRESH_CGROUP" 2>/dev/null || true
+        FRESH_CGROUP=
+    fi
+}
+
+# Leaves the run's cgroup for the one the shell came from, ending what still runs in it and in
+# the stages' cgroups that a daemon kept (one that was still saving its state when its stage
+# ended, as the wine server does, is left to finish until then).
+fresh_cgroup_end() {
+    local cgroup
+    [[ -n $FRESH_CGROUP && -d $FRESH_CGROUP ]] || return 0
+    echo $BASHPID >"$(dirname "$FRESH_CGROUP")/cgroup.procs" 2>/dev/null || true
+    for cgroup in "$FRESH_CGROUP"/*/ "$FRESH_CGROUP"; do
+        [[ -d $cgroup ]] || continue
+        [[ -f $cgroup/cgroup.kill ]] && echo 1 >"$cgroup/cgroup.kill" 2>/dev/null
+        for _ in 1 2 3 4 5; do rmdir "$cgroup" 2>/dev/null && break; sleep 1; done
+    done
+    return 0
+}
+
+# Writes into file $1 the user and system processor seconds, as "USER SYSTEM", of cgroup $2, or
+# with none, of the children this shell waited for (read here, as a pipe's fork has none).
+fresh_times() {
+    if [[ -n ${2:-} ]]; then
+        awk '$1 == "user_usec" { u = $2 } $1 == "system_usec" { s = $2 }
+             END { printf "%.1f %.1f\n", u / 1e6, s / 1e6 }' "$2/cpu.stat" >"$1"
+    else
+        times >"$1"
+        awk 'NR == 2 { gsub(/s/, ""); split($1, u, "m"); split($2, s, "m")
+                       printf "%.1f %.1f\n", u[1] * 60 + u[2], s[1] * 60 + s[2] }' "$1" >"$1.new"
+        mv "$1.new" "$1"
+    fi
+}
+
+# Runs command $2... as stage $1 and prints its wall, user and system seconds; returns its exit.
+fresh_account() {
+    local name=$1 start=$SECONDS status=0 cgroup= times user system
+    shift
+    if [[ -n $FRESH_CGROUP ]]; then
+        cgroup=$FRESH_CGROUP/$name
+        mkdir "$cgroup" 2>/dev/null || cgroup=
+    fi
+    times=$(mktemp)
+    (
+        [[ -n $cgroup ]] && echo $BASHPID >"$cgroup/cgroup.procs"
+        status=0
+        "$@" || status=$?
+        [[ -n $cgroup ]] || fresh_times "$times"
+        exit $status
+    ) || status=$?
+    if [[ -n $cgroup ]]; then
+        fresh_times "$times" "$cgroup"
+        rmdir "$cgroup" 2>/dev/null || true
+    fi
+    read -r user system <"$times"
+    rm -f "$times"
+    echo "=== $name: $((SECONDS - start)) s wall, $user s user, $system s system, exit $status"
+    return $status
 }

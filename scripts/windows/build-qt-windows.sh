@@ -49,7 +49,7 @@ if [[ ! -f $prefix/.complete ]]; then
         qt_windows_configure "$tree" "$build" "$prefix" "${qt_windows_flags[@]}"
         touch "$build/.configured"
     fi
-    nice -n 19 cmake --build "$build" -j "$(nproc)" >"$build/build.log" 2>&1 ||
+    cmake --build "$build" -j "$(nproc)" >"$build/build.log" 2>&1 ||
         { tail -n 40 "$build/build.log" >&2; exit 1; }
     cmake --install "$build" >/dev/null
     rm -rf "$build"

@@ -9,12 +9,28 @@ wine_packages=(wine wine64 fonts-wine)
 
 # GMP and MPFR from Debian's own source packages, GoogleTest from its source in /usr/src and
 # Google Benchmark from its Debian source, built for MinGW-w64 into one prefix; each is kept
-# between runs.
+# between runs. A whole prefix is also kept outside the clone, keyed by those sources, the
+# compiler and these steps, as Qt for Windows is: another clone or a fresh root would build the
+# same libraries again.
 windows_dependencies() {
-    local prefix=$1 work=$windows_repo/build-cross/windows-sources host=x86_64-w64-mingw32
+    local prefix=$1 work=$windows_repo/build-cross/windows-sources host=x86_64-w64-mingw32 key kept= lock
     apt_install_missing g++-mingw-w64-x86-64-posix "${wine_packages[@]}" dpkg-dev autoconf automake libtool \
         m4 texinfo googletest
     mkdir -p "$work" "$prefix"
+    # Only a prefix built here from nothing is kept: a copy of one (as the reproducibility check
+    # makes) is no new build.
+    if [[ ! -f $prefix/lib/libgmp.a ]]; then
+        key=$( (apt_source_version "$work" gmp && apt_source_version "$work" mpfr4 &&
+            apt_source_version "$work" benchmark &&
+            dpkg-query -W -f='${Version}\n' g++-mingw-w64-x86-64-posix googletest &&
+            echo "$prefix" && declare -f windows_dependencies &&
+            cat "$windows_repo/cmake/x86_64-w64-mingw32.cmake") | sha256sum | cut -c1-16)
+        kept=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}/windows-deps/$key
+        mkdir -p "$(dirname "$kept")"
+        exec {lock}>"$kept.lock"
+        flock "$lock"
+        [[ -f $kept/.complete ]] && cp -a "$kept/." "$prefix/"
+    fi
     if [[ ! -f $prefix/lib/libgmp.a ]]; then
         (cd "$(apt_source "$work" gmp)" && autoreconf -fi >/dev/null &&
             ./configure -q --host=$host --prefix="$prefix" --enable-static --disable-shared &&
@@ -60,6 +76,14 @@ windows_dependencies() {
         # Its version comes from git, which a source package lacks.
         cmake_dependency benchmark "$benchmark" -DBENCHMARK_ENABLE_TESTING=OFF \
             -DBENCHMARK_ENABLE_WERROR=OFF -DGIT_VERSION="$(basename "$benchmark" | sed 's/^benchmark-//')"
+    fi
+    if [[ -n $kept ]]; then
+        if [[ ! -f $kept/.complete ]]; then
+            rm -rf "$kept"
+            cp -a "$prefix" "$kept"
+            touch "$kept/.complete"
+        fi
+        exec {lock}>&-
     fi
 }
 
