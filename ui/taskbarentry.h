@@ -12,6 +12,6 @@ Qt::WindowFlags MainWindowType();
 // On Windows, gives the program its one taskbar entry, bearing the application title, as the
 // owner of the main window: activating the entry brings the main window forward, closing it
 // closes the main window, and closing the main window ends both; its thumbnail and Peek show
-// the main window. Elsewhere the main window is
-// the entry, and this does nothing. Call before the main window is first shown.
+// the main window. Elsewhere the main window is the entry, and this does nothing. Call before
+// the main window is first shown.
 void AttachTaskbarEntry(QWidget *mainWindow);

@@ -46,7 +46,7 @@ allowed = []
 with open(allowed_file, encoding="utf-8") as rules:
     for rule in rules:
         if not rule.startswith("#") and rule.strip():
-            target_of, pattern = rule.split("\t")[:2]
+            target_of, pattern = rule.rstrip("\n").split("\t")[:2]
             if target_of == target:
                 allowed.append(re.compile(pattern))
 failed = False

@@ -22,7 +22,8 @@ windows_dependencies() {
     if [[ ! -f $prefix/lib/libgmp.a ]]; then
         key=$( (apt_source_version "$work" gmp && apt_source_version "$work" mpfr4 &&
             apt_source_version "$work" benchmark &&
-            dpkg-query -W -f='${Version}\n' g++-mingw-w64-x86-64-posix googletest &&
+            dpkg-query -W -f='${Version}\n' g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+                mingw-w64-x86-64-dev autoconf automake libtool googletest &&
             echo "$prefix" && declare -f windows_dependencies &&
             cat "$windows_repo/cmake/x86_64-w64-mingw32.cmake") | sha256sum | cut -c1-16)
         kept=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}/windows-deps/$key
