@@ -123,9 +123,7 @@ TForm1::TForm1(QWidget *parent)
     Memo1->setAccessibleName("About the program coefficient");
     Memo1->setPlainText("This coefficient shows the number of turns \n"
                         "needed to unit in order to kill the same unit");
-    QFont memoFont = ClassicFont("MS Serif");
-    memoFont.setPixelSize(9);
-    Memo1->setFont(memoFont);
+    KeepFace(Memo1, MemoFont);
     Memo1->setReadOnly(true);
     Memo1->document()->setDocumentMargin(1);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);

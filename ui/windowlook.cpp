@@ -4,7 +4,6 @@
 #include "iconsizes.h"
 
 #include <QEvent>
-#include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -53,7 +52,7 @@ protected:
 
 void ApplyWindowLook(QWidget *window, int width, int height)
 {
-    window->setFont(WindowFont());
+    KeepFace(window, WindowFont);
     window->setFixedSize(width, height);
 #ifdef Q_OS_WIN
     // A frame the user cannot drag, as the system draws it for a window of fixed size.

@@ -6,10 +6,13 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QIcon>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QtTest>
@@ -19,6 +22,8 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <qpa/qplatformnativeinterface.h>
 #endif
 
 // What starting quickly must keep: the icon's pictures and the windows' faces.
@@ -36,15 +41,30 @@ private slots:
 #endif
     void faces_data();
     void faces();
+    void textsAreWhole_data();
     void textsAreWhole();
+#ifndef Q_OS_WIN
+    void facesFollowTheScale_data();
+    void facesFollowTheScale();
+#endif
 };
 
 void tst_Look::initTestCase()
 {
-    // Run on a scaled screen, at the scale that QUORVEL_SCREEN_SCALE names.
-    const QByteArray scale = qgetenv("QUORVEL_SCREEN_SCALE");
-    if (!scale.isEmpty())
-        QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), scale.toDouble());
+    // Run on the screens whose scales QUORVEL_SCREEN_SCALES names.
+    QList<qreal> scales;
+    for (const QScreen *screen : QGuiApplication::screens())
+        scales += screen->devicePixelRatio();
+    QList<qreal> expected;
+    for (const QByteArray &scale : qgetenv("QUORVEL_SCREEN_SCALES").split(','))
+        expected += scale.toDouble();
+    std::sort(scales.begin(), scales.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(scales, expected);
+    // A classic face, where QUORVEL_MS_SANS_SERIF names its file.
+    const QString classic = qEnvironmentVariable("QUORVEL_MS_SANS_SERIF");
+    if (!classic.isEmpty())
+        QVERIFY(QFontDatabase::addApplicationFont(classic) >= 0);
 }
 
 #ifdef Q_OS_WIN
@@ -147,9 +167,12 @@ void tst_Look::iconIsTheSvgAtEachSize()
 {
     QFETCH(int, size);
     const QIcon svg(QUORVEL_ICON_SVG);
-    const QImage expected = svg.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    // At the size itself, whatever the scales of the test's screens.
+    const QSize square(size, size);
+    const QImage expected =
+        svg.pixmap(square, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage shown =
-        ApplicationIcon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        ApplicationIcon().pixmap(square, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
     QVERIFY(!expected.isNull());
     QCOMPARE(shown.size(), QSize(size, size));
     // After a change of the SVG: cmake --build build --target render_icons
@@ -158,47 +181,111 @@ void tst_Look::iconIsTheSvgAtEachSize()
 
 #endif
 
+namespace {
+
+// The faces a screen of one scale is to show.
+struct TFaces {
+    QString Sans;
+    QString Serif;
+    int Stretch;
+    // Whether the pictures drawn here are those a player sees.
+    bool AsShown = true;
+};
+
+} // namespace
+
+// What each scale Windows offers is drawn in, by its percentage: the classic bitmap faces at 100 %,
+// at their own width, and the TrueType faces at every other, narrowed to keep within the labels'
+// widths. Linux has no classic faces of its own: it takes the TrueType faces at 100 % too, unless
+// the test installs wine's MS Sans Serif.
+static TFaces ExpectedFaces(qreal scale)
+{
+#ifdef Q_OS_WIN
+    // Wine has no "Microsoft Sans Serif", and no "MS Serif" either, whose place takes the first
+    // substitute.
+    const QString sans = QFontDatabase::hasFamily("Microsoft Sans Serif") ? "Microsoft Sans Serif"
+                                                                          : "Liberation Sans";
+    const QString bitmapSerif =
+        QFontDatabase::hasFamily("MS Serif") ? "MS Serif" : "Liberation Serif";
+    const TFaces classic = {"MS Sans Serif", bitmapSerif, QFont::Unstretched};
+#else
+    const QString sans = "Liberation Sans";
+    const TFaces classic =
+        qEnvironmentVariableIsEmpty("QUORVEL_MS_SANS_SERIF")
+            ? TFaces{sans, "Liberation Serif", 92}
+            // Linux draws wine's bitmaps otherwise than Windows: their
+            // widths are for the run under wine to check.
+            : TFaces{"MS Sans Serif", "Liberation Serif", QFont::Unstretched, false};
+#endif
+    const TFaces trueType = {sans, "Liberation Serif", 92};
+    const QMap<int, TFaces> faces = {
+        {100, classic}, {125, trueType}, {150, trueType}, {175, trueType}, {200, trueType}};
+    return faces.value(qRound(scale * 100), {"no face for this scale", {}, 0});
+}
+
+static QString Percent(const QScreen *screen)
+{
+    return QString("%1 %").arg(qRound(screen->devicePixelRatio() * 100));
+}
+
+// The window of that name: the main window, or the About window it holds.
+static QWidget *Window(TForm1 &form, const QString &name)
+{
+    return name == QLatin1String("Form1") ? static_cast<QWidget *>(&form) : form.Form2;
+}
+
+// Shows the window in the middle of the screen; it was shown once before, since the About window
+// centres itself on the desktop when first shown.
+static void ShowOn(QWidget *window, QScreen *screen)
+{
+    window->show();
+    window->hide();
+    window->move(screen->geometry().center() - window->rect().center());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_COMPARE(window->screen(), screen);
+}
+
 void tst_Look::faces_data()
 {
+    QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("widget");
-    QTest::addColumn<QString>("family");
-    QTest::addColumn<int>("stretch");
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<bool>("serif");
     QTest::addColumn<int>("pixels");
 
-    // Windows has the classic faces, at their own width; elsewhere the substitutes, which run
-    // wider, are narrowed to keep within the labels' widths.
-#ifdef Q_OS_WIN
-    // On a screen that Windows' display settings scale, the TrueType faces, narrowed; wine has no
-    // "Microsoft Sans Serif", and no "MS Serif" either, whose place takes the first substitute.
-    const bool scaled = QGuiApplication::primaryScreen()->devicePixelRatio() != 1.0;
-    const QString sans = !scaled                                            ? "MS Sans Serif"
-                         : QFontDatabase::hasFamily("Microsoft Sans Serif") ? "Microsoft Sans Serif"
-                                                                            : "Liberation Sans";
-    const bool bitmapSerif = !scaled && QFontDatabase::hasFamily("MS Serif");
-    const QString serif = bitmapSerif ? "MS Serif" : "Liberation Serif";
-    const int narrowed = scaled ? 92 : QFont::AnyStretch;
-#else
-    const QString sans = "Liberation Sans", serif = "Liberation Serif";
-    const int narrowed = 92;
-#endif
     // A raster face's size is its character height, as a vector face's is.
-    QTest::newRow("label") << "Label1" << sans << narrowed << 11;
-    QTest::newRow("button") << "Button2" << sans << narrowed << 11;
-    QTest::newRow("memo") << "Memo1" << serif << narrowed << 9;
-    QTest::newRow("About") << "Label5" << sans << narrowed << 11;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (int i = 0; i < screens.size(); ++i) {
+        const QString on = " on " + Percent(screens[i]);
+        QTest::addRow("label%s", qPrintable(on)) << "Form1"
+                                                 << "Label1" << i << false << 11;
+        QTest::addRow("button%s", qPrintable(on)) << "Form1"
+                                                  << "Button2" << i << false << 11;
+        QTest::addRow("memo%s", qPrintable(on)) << "Form1"
+                                                << "Memo1" << i << true << 9;
+        QTest::addRow("About%s", qPrintable(on)) << "Form2"
+                                                 << "Label5" << i << false << 11;
+    }
 }
 
 void tst_Look::faces()
 {
+    QFETCH(QString, window);
     QFETCH(QString, widget);
-    QFETCH(QString, family);
-    QFETCH(int, stretch);
+    QFETCH(int, screen);
+    QFETCH(bool, serif);
     QFETCH(int, pixels);
     TForm1 form;
-    QWidget *shown = form.findChild<QWidget *>(widget);
+    QScreen *on = QGuiApplication::screens().at(screen);
+    ShowOn(Window(form, window), on);
+    if (QTest::currentTestFailed())
+        return;
+    const QWidget *shown = Window(form, window)->findChild<QWidget *>(widget);
     QVERIFY(shown);
-    QCOMPARE(QFontInfo(shown->font()).family(), family);
-    QCOMPARE(shown->font().stretch(), stretch);
+    const TFaces expected = ExpectedFaces(on->devicePixelRatio());
+    QCOMPARE(QFontInfo(shown->font()).family(), serif ? expected.Serif : expected.Sans);
+    QCOMPARE(shown->font().stretch(), expected.Stretch);
     QCOMPARE(QFontInfo(shown->font()).pixelSize(), pixels);
 }
 
@@ -235,31 +322,155 @@ static QImage Unclipped(const QLabel *label)
     return picture;
 }
 
-void tst_Look::textsAreWhole()
+// Every label and button of the window in the faces of its screen's scale, every character inside
+// its label, every button's text inside its button.
+static void ShowsWhole(const QWidget *window)
 {
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    // Every character inside its label: the label shows as much ink as the text drawn unbounded.
-    for (QLabel *label : form.findChildren<QLabel *>()) {
+    const TFaces expected = ExpectedFaces(window->screen()->devicePixelRatio());
+    const QString at = " at " + Percent(window->screen());
+    // The main window holds the About window: each window's own widgets.
+    const auto own = [window](const QWidget *widget) { return widget->window() == window; };
+    // A label shows as much ink as its text drawn unbounded, to the last column.
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (!own(label))
+            continue;
+        QCOMPARE(QFontInfo(label->font()).family(), expected.Sans);
+        if (!expected.AsShown)
+            continue;
         const int whole = InkWidth(Unclipped(label));
         const int shown = InkWidth(label->grab().toImage());
         if (std::abs(shown - whole) > 1)
             QFAIL(qPrintable(QString("%1 \"%2\" shows %3 of its %4 columns of ink")
                                  .arg(label->objectName(), label->text())
                                  .arg(shown)
-                                 .arg(whole)));
+                                 .arg(whole) +
+                             at));
     }
-    for (const QPushButton *button : form.findChildren<QPushButton *>()) {
+    for (const QPushButton *button : window->findChildren<QPushButton *>()) {
+        QCOMPARE(QFontInfo(button->font()).family(), expected.Sans);
+        if (!expected.AsShown)
+            continue;
         const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
         const int text = button->fontMetrics().boundingRect(button->text()).width();
         if (text > button->width() - margin)
             QFAIL(qPrintable(QString("%1 \"%2\" needs %3 pixels of %4")
                                  .arg(button->objectName(), button->text())
                                  .arg(text + margin)
-                                 .arg(button->width())));
+                                 .arg(button->width()) +
+                             at));
+    }
+    for (const QPlainTextEdit *memo : window->findChildren<QPlainTextEdit *>())
+        if (own(memo))
+            QCOMPARE(QFontInfo(memo->font()).family(), expected.Serif);
+}
+
+void tst_Look::textsAreWhole_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("shownOn");
+    QTest::addColumn<int>("movedTo");
+
+    // Shown on each screen, and moved from there to each other one.
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (const QString window : {"Form1", "Form2"}) {
+        for (int from = 0; from < screens.size(); ++from) {
+            const QString on = Percent(screens[from]);
+            QTest::addRow("%s on %s", qPrintable(window), qPrintable(on)) << window << from << from;
+            for (int to = 0; to < screens.size(); ++to)
+                if (to != from)
+                    QTest::addRow("%s from %s to %s", qPrintable(window), qPrintable(on),
+                                  qPrintable(Percent(screens[to])))
+                        << window << from << to;
+        }
     }
 }
+
+void tst_Look::textsAreWhole()
+{
+    QFETCH(QString, window);
+    QFETCH(int, shownOn);
+    QFETCH(int, movedTo);
+    TForm1 form;
+    QWidget *shown = Window(form, window);
+    ShowOn(shown, QGuiApplication::screens().at(shownOn));
+    if (QTest::currentTestFailed())
+        return;
+    ShowsWhole(shown);
+    if (QTest::currentTestFailed() || movedTo == shownOn)
+        return;
+    QScreen *to = QGuiApplication::screens().at(movedTo);
+    shown->move(to->geometry().center() - shown->rect().center());
+    QTRY_COMPARE(shown->screen(), to);
+    ShowsWhole(shown);
+}
+
+#ifndef Q_OS_WIN
+
+// Sets the logical dots per inch of the offscreen platform's screen of that name, as Windows'
+// display settings change a screen's scale: Qt's offscreen platform takes a new configuration.
+static void SetLogicalDpi(const QString &screen, int dpi)
+{
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    using Read = QJsonObject (*)(QPlatformNativeInterface *);
+    using Write = void (*)(const QJsonObject &, QPlatformNativeInterface *);
+    const auto read = reinterpret_cast<Read>(native->nativeResourceForIntegration("configuration"));
+    const auto write =
+        reinterpret_cast<Write>(native->nativeResourceForIntegration("setConfiguration"));
+    QVERIFY2(read && write, "not Qt's offscreen platform");
+    QJsonObject configuration = read(native);
+    QJsonArray screens = configuration["screens"].toArray();
+    for (QJsonValueRef entry : screens) {
+        QJsonObject each = entry.toObject();
+        if (each["name"].toString() == screen)
+            each["logicalDpi"] = dpi;
+        entry = each;
+    }
+    configuration["screens"] = screens;
+    write(configuration, native);
+}
+
+void tst_Look::facesFollowTheScale_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("dpi");
+
+    for (const QString window : {"Form1", "Form2"})
+        for (const int dpi : {120, 144, 192})
+            QTest::addRow("%s, 96 to %d dpi", qPrintable(window), dpi) << window << dpi;
+}
+
+void tst_Look::facesFollowTheScale()
+{
+    QFETCH(QString, window);
+    QFETCH(int, dpi);
+    TForm1 form;
+    QWidget *shown = Window(form, window);
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const auto unscaledScreen = std::find_if(screens.begin(), screens.end(), [](QScreen *screen) {
+        return screen->devicePixelRatio() == 1.0;
+    });
+    QVERIFY(unscaledScreen != screens.end());
+    QScreen *screen = *unscaledScreen;
+    ShowOn(shown, screen);
+    if (QTest::currentTestFailed())
+        return;
+    const QString name = screen->name();
+    const auto unscaled = qScopeGuard([&name] { SetLogicalDpi(name, 96); });
+    // The scale is in place before Qt's event of the change has arrived.
+    QSignalSpy changes(screen, &QScreen::logicalDotsPerInchChanged);
+    SetLogicalDpi(name, dpi);
+    QTRY_COMPARE(changes.count(), 1);
+    QCOMPARE(screen->devicePixelRatio(), dpi / 96.0);
+    ShowsWhole(shown);
+    if (QTest::currentTestFailed())
+        return;
+    SetLogicalDpi(name, 96);
+    QTRY_COMPARE(changes.count(), 2);
+    QCOMPARE(screen->devicePixelRatio(), 1.0);
+    ShowsWhole(shown);
+}
+
+#endif
 
 QTEST_MAIN(tst_Look)
 #include "tst_look.moc"
