@@ -4,6 +4,7 @@
 #include "iconsizes.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <QResource>
 #include <QWidget>
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -46,6 +48,37 @@ protected:
                 window, [window] { window->resize(window->minimumSize()); }, Qt::QueuedConnection);
         return false;
     }
+};
+
+// A label at least as wide as the layout gives it, and wider where its text needs more in the
+// face it is drawn in (wine's MS Sans Serif runs one column past the About window's 168 pixels
+// for the author's line): the text grows to the right, as a self-sizing Windows label's does.
+class TLabelWidthKeeper : public QObject {
+public:
+    TLabelWidthKeeper(QLabel *label, int width) : QObject(label), Width(width)
+    {
+        label->installEventFilter(this);
+        Fit(label);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            Fit(static_cast<QLabel *>(watched));
+        return false;
+    }
+
+private:
+    void Fit(QLabel *label) const
+    {
+        const QFontMetrics metrics(label->font());
+        const int needed = std::max(metrics.horizontalAdvance(label->text()),
+                                    metrics.boundingRect(label->text()).right() + 1);
+        label->resize(std::max(Width, needed), label->height());
+    }
+
+    int Width;
 };
 
 } // namespace
@@ -93,5 +126,6 @@ QLabel *NewLabel(const char *name, const QString &text, const QRect &geometry, Q
     if (text.trimmed() != text)
         label->setAccessibleName(text.trimmed());
     label->setGeometry(geometry);
+    new TLabelWidthKeeper(label, geometry.width());
     return label;
 }

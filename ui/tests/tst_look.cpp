@@ -330,7 +330,8 @@ static void ShowsWhole(const QWidget *window)
     const QString at = " at " + Percent(window->screen());
     // The main window holds the About window: each window's own widgets.
     const auto own = [window](const QWidget *widget) { return widget->window() == window; };
-    // A label shows as much ink as its text drawn unbounded, to the last column.
+    // A label shows as much ink as its text drawn unbounded, to the last column: a column cut
+    // off the last character is a letter that reads as another.
     for (QLabel *label : window->findChildren<QLabel *>()) {
         if (!own(label))
             continue;
@@ -339,7 +340,7 @@ static void ShowsWhole(const QWidget *window)
             continue;
         const int whole = InkWidth(Unclipped(label));
         const int shown = InkWidth(label->grab().toImage());
-        if (std::abs(shown - whole) > 1)
+        if (shown != whole)
             QFAIL(qPrintable(QString("%1 \"%2\" shows %3 of its %4 columns of ink")
                                  .arg(label->objectName(), label->text())
                                  .arg(shown)
