@@ -3,7 +3,9 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHash>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QString>
@@ -11,6 +13,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -55,12 +59,14 @@ QFont ClassicFont(const QString &family, const QScreen *screen)
 // display settings) by the screen's logicalDotsPerInchChanged, after the new scale is in place.
 class TFaceKeeper : public QObject {
 public:
-    TFaceKeeper(QWidget *widget, QFont (*face)(const QScreen *))
-        : QObject(widget), Widget(widget), Face(face)
+    TFaceKeeper(QWidget *widget, std::function<QFont(const QScreen *)> face)
+        : QObject(widget), Widget(widget), Face(std::move(face))
     {
         widget->window()->installEventFilter(this);
         Apply();
     }
+
+    void Apply() { Widget->setFont(Face(Widget->screen())); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -95,10 +101,8 @@ private:
                 connect(screen, &QScreen::logicalDotsPerInchChanged, this, &TFaceKeeper::Apply);
     }
 
-    void Apply() { Widget->setFont(Face(Widget->screen())); }
-
     QWidget *Widget;
-    QFont (*Face)(const QScreen *);
+    std::function<QFont(const QScreen *)> Face;
     QPointer<QWindow> Watched;
     QMetaObject::Connection ScaleChange;
 };
@@ -125,7 +129,40 @@ QFont MemoFont(const QScreen *screen)
     return font;
 }
 
+// Qt's engine for a bitmap face maps only the characters from the face's first code to its last,
+// U+0020 to U+00FF, though Windows has the face in the system's code page: any other character it
+// draws in a fallback face of its own choosing, so the Cyrillic letters of a name in code page
+// 1251 came out in another design than the Latin ones, and than the window's. The name goes
+// whole into the TrueType face of the family then: wine's own "MS Sans Serif" outlines, Windows'
+// "Microsoft Sans Serif", or the substitutes, at the window face's size and width.
+static QFont NameFont(const QScreen *screen, const QString &name)
+{
+    QFont font = WindowFont(screen);
+    const QFontMetrics metrics(font);
+    const QList<uint> characters = name.toUcs4();
+    if (std::all_of(characters.begin(), characters.end(),
+                    [&metrics](uint character) { return metrics.inFontUcs4(character); }))
+        return font;
+    static const QStringList outline = [] {
+        for (const char *candidate :
+             {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial", "Helvetica"})
+            if (QFontDatabase::isSmoothlyScalable(candidate))
+                return QStringList{candidate};
+        return QStringList{};
+    }();
+    font.setFamilies(outline);
+    font.setStyleStrategy(QFont::ForceOutline);
+    return font;
+}
+
 void KeepFace(QWidget *widget, QFont (*face)(const QScreen *screen))
 {
     new TFaceKeeper(widget, face);
+}
+
+void KeepNameFace(QLineEdit *edit)
+{
+    auto *keeper = new TFaceKeeper(
+        edit, [edit](const QScreen *screen) { return NameFont(screen, edit->text()); });
+    QObject::connect(edit, &QLineEdit::textChanged, keeper, &TFaceKeeper::Apply);
 }

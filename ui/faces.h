@@ -2,6 +2,7 @@
 #pragma once
 
 class QFont;
+class QLineEdit;
 class QScreen;
 class QWidget;
 
@@ -19,3 +20,8 @@ QFont MemoFont(const QScreen *screen);
 // now, when the window is shown, when it moves to another screen and when that screen's scale
 // changes.
 void KeepFace(QWidget *widget, QFont (*face)(const QScreen *screen));
+
+// Gives the name box the window face for its screen, as KeepFace does, or where that face cannot
+// draw every character of its text, the TrueType face of the family; again whenever the text
+// changes.
+void KeepNameFace(QLineEdit *edit);

@@ -96,6 +96,7 @@ TForm1::TForm1(QWidget *parent)
 
     Edit1 = Placed(new TLineEdit("Unit", this), "Edit1", {64, 5, 129, 21});
     Edit1->setMaxLength(std::numeric_limits<int>::max());
+    KeepNameFace(Edit1);
     Labelled(Edit1, Label1);
     // The two damage boxes share one label, and the dash between them introduces the second. A
     // screen reader says an input's label and then its name where the two differ, so these
