@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -43,7 +44,10 @@ private slots:
     void faces();
     void textsAreWhole_data();
     void textsAreWhole();
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+    void namesAreInOneFace_data();
+    void namesAreInOneFace();
+#else
     void facesFollowTheScale_data();
     void facesFollowTheScale();
 #endif
@@ -246,6 +250,16 @@ static void ShowOn(QWidget *window, QScreen *screen)
     QTRY_COMPARE(window->screen(), screen);
 }
 
+// The first of the test's screens at 100 %, or none.
+static QScreen *UnscaledScreen()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const auto unscaled = std::find_if(screens.begin(), screens.end(), [](QScreen *screen) {
+        return screen->devicePixelRatio() == 1.0;
+    });
+    return unscaled == screens.end() ? nullptr : *unscaled;
+}
+
 void tst_Look::faces_data()
 {
     QTest::addColumn<QString>("window");
@@ -289,20 +303,22 @@ void tst_Look::faces()
     QCOMPARE(QFontInfo(shown->font()).pixelSize(), pixels);
 }
 
-// The columns of a picture that hold ink: any pixel of another colour than its top-left one.
-static int InkWidth(const QImage &picture)
+// The part of a picture that holds ink: every pixel of another colour than its top-left one.
+static QRect InkRect(const QImage &picture)
 {
     const QRgb background = picture.pixel(0, 0);
-    int first = picture.width(), last = -1;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            if (picture.pixel(x, y) != background) {
-                first = std::min(first, x);
-                last = std::max(last, x);
-            }
-        }
-    }
-    return last < first ? 0 : last - first + 1;
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The columns of a picture that hold ink.
+static int InkWidth(const QImage &picture)
+{
+    return InkRect(picture).width();
 }
 
 // The label's text as it would be drawn with room to spare, at the screen's scale.
@@ -338,6 +354,21 @@ static void ShowsWhole(const QWidget *window)
         QCOMPARE(QFontInfo(label->font()).family(), expected.Sans);
         if (!expected.AsShown)
             continue;
+        // Clear of every box beside it and inside the window, however wide its face makes it.
+        const QRect room = label->parentWidget()->rect();
+        if (!room.contains(label->geometry()))
+            QFAIL(qPrintable(QString("%1 \"%2\" runs out of its window, to column %3 of %4")
+                                 .arg(label->objectName(), label->text())
+                                 .arg(label->geometry().right() + 1)
+                                 .arg(room.width()) +
+                             at));
+        for (const QWidget *box :
+             label->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!qobject_cast<const QLabel *>(box) && box->isVisible() &&
+                box->geometry().intersects(label->geometry()))
+                QFAIL(qPrintable(QString("%1 \"%2\" runs into %3")
+                                     .arg(label->objectName(), label->text(), box->objectName()) +
+                                 at));
         const int whole = InkWidth(Unclipped(label));
         const int shown = InkWidth(label->grab().toImage());
         if (shown != whole)
@@ -405,7 +436,86 @@ void tst_Look::textsAreWhole()
     ShowsWhole(shown);
 }
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+
+// The TrueType face of the window face's family: wine has "MS Sans Serif" in outlines as well as
+// in bitmaps, Windows has "Microsoft Sans Serif", drawn to the bitmaps' measure.
+static QString TrueTypeSans()
+{
+    return QFontDatabase::isSmoothlyScalable("MS Sans Serif") ? "MS Sans Serif"
+                                                              : "Microsoft Sans Serif";
+}
+
+void tst_Look::namesAreInOneFace_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("windowFace");
+
+    // Qt's engine for Windows' bitmap faces draws the characters up to U+00FF; a name with any
+    // other is drawn whole in the TrueType face, never partly in a face Qt falls back on.
+    QTest::newRow("Latin") << "Unit" << true;
+    QTest::newRow("Cyrillic") << QString::fromUtf8(
+                                     "\u0410\u0440\u0431\u0430\u043B\u0435\u0442\u0447\u0438\u043A")
+                              << false;
+    QTest::newRow("Latin and Cyrillic") << QString::fromUtf8("Orc \u041E\u0440\u043A") << false;
+}
+
+void tst_Look::namesAreInOneFace()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, windowFace);
+    // On an unscaled screen, where the window face is the bitmap face where there is one.
+    QScreen *unscaled = UnscaledScreen();
+    QVERIFY(unscaled);
+    TForm1 form;
+    ShowOn(&form, unscaled);
+    if (QTest::currentTestFailed())
+        return;
+    auto *edit = form.findChild<QLineEdit *>("Edit1");
+    QVERIFY(edit);
+    edit->setText(name);
+    // The cursor is no part of the name's picture.
+    form.findChild<QWidget *>("SpinEdit1")->setFocus();
+    QTRY_VERIFY(!edit->hasFocus());
+    const TFaces faces = ExpectedFaces(form.screen()->devicePixelRatio());
+    QFont face;
+    face.setFamilies({windowFace ? faces.Sans : TrueTypeSans()});
+    face.setPixelSize(11);
+    face.setStretch(faces.Stretch);
+    if (!windowFace)
+        face.setStyleStrategy(QFont::ForceOutline);
+    QCOMPARE(QFontInfo(edit->font()).family(), face.families().constFirst());
+    // Inside the box's frame, every character of the name as the face draws it.
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) + 1;
+    const QImage box = edit->grab(edit->rect().adjusted(frame, frame, -frame, -frame)).toImage();
+    const QFontMetrics metrics(face);
+    const qreal ratio = edit->devicePixelRatioF();
+    QImage drawn(
+        QSize(metrics.horizontalAdvance(name) + 2 * metrics.height(), 3 * metrics.height()) * ratio,
+        QImage::Format_ARGB32);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(edit->palette().color(QPalette::Base));
+    {
+        QPainter painter(&drawn);
+        painter.setFont(face);
+        painter.setPen(edit->palette().color(QPalette::Text));
+        painter.drawText(QPoint(metrics.height(), metrics.height() + metrics.ascent()), name);
+    }
+    const QImage shown = box.copy(InkRect(box)).convertToFormat(QImage::Format_ARGB32);
+    const QImage expected = drawn.copy(InkRect(drawn));
+    if (shown != expected) {
+        shown.save(QDir::temp().filePath("namesAreInOneFace-shown.png"));
+        expected.save(QDir::temp().filePath("namesAreInOneFace-expected.png"));
+        QFAIL(qPrintable(QString("\"%1\" is drawn otherwise than in %2 (%3 and %4 pixels of ink; "
+                                 "both pictures in %5)")
+                             .arg(name, face.families().constFirst())
+                             .arg(QString("%1 x %2").arg(shown.width()).arg(shown.height()),
+                                  QString("%1 x %2").arg(expected.width()).arg(expected.height()),
+                                  QDir::tempPath())));
+    }
+}
+
+#else
 
 // Sets the logical dots per inch of the offscreen platform's screen of that name, as Windows'
 // display settings change a screen's scale: Qt's offscreen platform takes a new configuration.
@@ -446,12 +556,8 @@ void tst_Look::facesFollowTheScale()
     QFETCH(int, dpi);
     TForm1 form;
     QWidget *shown = Window(form, window);
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    const auto unscaledScreen = std::find_if(screens.begin(), screens.end(), [](QScreen *screen) {
-        return screen->devicePixelRatio() == 1.0;
-    });
-    QVERIFY(unscaledScreen != screens.end());
-    QScreen *screen = *unscaledScreen;
+    QScreen *screen = UnscaledScreen();
+    QVERIFY(screen);
     ShowOn(shown, screen);
     if (QTest::currentTestFailed())
         return;
