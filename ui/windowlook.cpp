@@ -72,9 +72,13 @@ protected:
 private:
     void Fit(QLabel *label) const
     {
+        // Trailing spaces take no ink: "Unit damage " ends one pixel before its spin box.
+        QString text = label->text();
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
         const QFontMetrics metrics(label->font());
-        const int needed = std::max(metrics.horizontalAdvance(label->text()),
-                                    metrics.boundingRect(label->text()).right() + 1);
+        const int needed =
+            std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
         label->resize(std::max(Width, needed), label->height());
     }
 
