@@ -3,10 +3,10 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QHash>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRawFont>
 #include <QScreen>
 #include <QString>
 #include <QStringList>
@@ -24,18 +24,17 @@ namespace {
 // or 2 of Windows' other scales. The nearest runs wider than the scale (at 1.5, "Unit name" needs
 // 88 pixels of the 72 its label is given) and the one below leaves the text a fifth smaller than
 // the window around it, so a scaled screen gets the TrueType faces, drawn at the very height.
-QFont ClassicFont(const QString &family, const QScreen *screen)
+QFont ClassicFont(const QString &family, bool trueType)
 {
     // Each family is resolved once for each kind of screen, to one installed family where there
     // is one: Qt sorts every installed face into a fallback list for a font that names more than
     // one. Installed means known to Qt's own matching, which does not follow fontconfig's
     // aliases: a family with styles.
     static QHash<std::pair<QString, bool>, QStringList> resolved;
-    const bool scaled = screen && screen->devicePixelRatio() != 1.0;
-    auto found = resolved.find({family, scaled});
+    auto found = resolved.find({family, trueType});
     if (found == resolved.end()) {
         QStringList families;
-        if (!scaled)
+        if (!trueType)
             families += family;
         if (family == QLatin1String("MS Sans Serif"))
             families += {"Microsoft Sans Serif", "Liberation Sans", "Arial", "Helvetica"};
@@ -47,7 +46,7 @@ QFont ClassicFont(const QString &family, const QScreen *screen)
                 break;
             }
         }
-        found = resolved.insert({family, scaled}, families);
+        found = resolved.insert({family, trueType}, families);
     }
     QFont font;
     font.setFamilies(*found);
@@ -109,10 +108,16 @@ private:
 
 } // namespace
 
-QFont WindowFont(const QScreen *screen)
+static bool IsScaled(const QScreen *screen)
+{
+    return screen && screen->devicePixelRatio() != 1.0;
+}
+
+// The window face, "MS Sans Serif" or a TrueType face.
+static QFont WindowFace(bool trueType)
 {
     const QString classic = "MS Sans Serif";
-    QFont font = ClassicFont(classic, screen);
+    QFont font = ClassicFont(classic, trueType);
     font.setPixelSize(11);
     // The TrueType faces run a little wider than the bitmap original, which keeps its width, set
     // as well as the other: a window moved off a scaled screen would take the narrowing from the
@@ -121,10 +126,15 @@ QFont WindowFont(const QScreen *screen)
     return font;
 }
 
+QFont WindowFont(const QScreen *screen)
+{
+    return WindowFace(IsScaled(screen));
+}
+
 QFont MemoFont(const QScreen *screen)
 {
     // Narrowed, or not, with the window font it takes the rest from.
-    QFont font = ClassicFont("MS Serif", screen);
+    QFont font = ClassicFont("MS Serif", IsScaled(screen));
     font.setPixelSize(9);
     return font;
 }
@@ -133,26 +143,17 @@ QFont MemoFont(const QScreen *screen)
 // U+0020 to U+00FF, though Windows has the face in the system's code page: any other character it
 // draws in a fallback face of its own choosing, so the Cyrillic letters of a name in code page
 // 1251 came out in another design than the Latin ones, and than the window's. The name goes
-// whole into the TrueType face of the family then: wine's own "MS Sans Serif" outlines, Windows'
-// "Microsoft Sans Serif", or the substitutes, at the window face's size and width.
+// whole into the TrueType face of the family then, the one a scaled screen takes.
 static QFont NameFont(const QScreen *screen, const QString &name)
 {
-    QFont font = WindowFont(screen);
-    const QFontMetrics metrics(font);
+    const QFont font = WindowFont(screen);
+    // The face itself, not the faces Qt would fall back on.
+    const QRawFont face = QRawFont::fromFont(font);
     const QList<uint> characters = name.toUcs4();
     if (std::all_of(characters.begin(), characters.end(),
-                    [&metrics](uint character) { return metrics.inFontUcs4(character); }))
+                    [&face](uint character) { return face.supportsCharacter(character); }))
         return font;
-    static const QStringList outline = [] {
-        for (const char *candidate :
-             {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial", "Helvetica"})
-            if (QFontDatabase::isSmoothlyScalable(candidate))
-                return QStringList{candidate};
-        return QStringList{};
-    }();
-    font.setFamilies(outline);
-    font.setStyleStrategy(QFont::ForceOutline);
-    return font;
+    return WindowFace(true);
 }
 
 void KeepFace(QWidget *widget, QFont (*face)(const QScreen *screen))

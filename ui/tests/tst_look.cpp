@@ -202,26 +202,35 @@ struct TFaces {
 // at their own width, and the TrueType faces at every other, narrowed to keep within the labels'
 // widths. Linux has no classic faces of its own: it takes the TrueType faces at 100 % too, unless
 // the test installs wine's MS Sans Serif.
+// The TrueType faces, narrowed: wine has no "Microsoft Sans Serif", whose place takes the first
+// substitute.
+static TFaces TrueTypeFaces()
+{
+#ifdef Q_OS_WIN
+    const QString sans = QFontDatabase::hasFamily("Microsoft Sans Serif") ? "Microsoft Sans Serif"
+                                                                          : "Liberation Sans";
+#else
+    const QString sans = "Liberation Sans";
+#endif
+    return {sans, "Liberation Serif", 92};
+}
+
 static TFaces ExpectedFaces(qreal scale)
 {
 #ifdef Q_OS_WIN
-    // Wine has no "Microsoft Sans Serif", and no "MS Serif" either, whose place takes the first
-    // substitute.
-    const QString sans = QFontDatabase::hasFamily("Microsoft Sans Serif") ? "Microsoft Sans Serif"
-                                                                          : "Liberation Sans";
+    // Wine has no "MS Serif" either, whose place takes the first substitute.
     const QString bitmapSerif =
         QFontDatabase::hasFamily("MS Serif") ? "MS Serif" : "Liberation Serif";
     const TFaces classic = {"MS Sans Serif", bitmapSerif, QFont::Unstretched};
 #else
-    const QString sans = "Liberation Sans";
     const TFaces classic =
         qEnvironmentVariableIsEmpty("QUORVEL_MS_SANS_SERIF")
-            ? TFaces{sans, "Liberation Serif", 92}
+            ? TrueTypeFaces()
             // Linux draws wine's bitmaps otherwise than Windows: their
             // widths are for the run under wine to check.
             : TFaces{"MS Sans Serif", "Liberation Serif", QFont::Unstretched, false};
 #endif
-    const TFaces trueType = {sans, "Liberation Serif", 92};
+    const TFaces trueType = TrueTypeFaces();
     const QMap<int, TFaces> faces = {
         {100, classic}, {125, trueType}, {150, trueType}, {175, trueType}, {200, trueType}};
     return faces.value(qRound(scale * 100), {"no face for this scale", {}, 0});
@@ -438,21 +447,14 @@ void tst_Look::textsAreWhole()
 
 #ifdef Q_OS_WIN
 
-// The TrueType face of the window face's family: wine has "MS Sans Serif" in outlines as well as
-// in bitmaps, Windows has "Microsoft Sans Serif", drawn to the bitmaps' measure.
-static QString TrueTypeSans()
-{
-    return QFontDatabase::isSmoothlyScalable("MS Sans Serif") ? "MS Sans Serif"
-                                                              : "Microsoft Sans Serif";
-}
-
 void tst_Look::namesAreInOneFace_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("windowFace");
 
     // Qt's engine for Windows' bitmap faces draws the characters up to U+00FF; a name with any
-    // other is drawn whole in the TrueType face, never partly in a face Qt falls back on.
+    // other is drawn whole in the TrueType face a scaled screen takes, never partly in a face Qt
+    // falls back on.
     QTest::newRow("Latin") << "Unit" << true;
     QTest::newRow("Cyrillic") << QString::fromUtf8(
                                      "\u0410\u0440\u0431\u0430\u043B\u0435\u0442\u0447\u0438\u043A")
@@ -477,13 +479,11 @@ void tst_Look::namesAreInOneFace()
     // The cursor is no part of the name's picture.
     form.findChild<QWidget *>("SpinEdit1")->setFocus();
     QTRY_VERIFY(!edit->hasFocus());
-    const TFaces faces = ExpectedFaces(form.screen()->devicePixelRatio());
+    const TFaces faces = windowFace ? ExpectedFaces(1.0) : TrueTypeFaces();
     QFont face;
-    face.setFamilies({windowFace ? faces.Sans : TrueTypeSans()});
+    face.setFamilies({faces.Sans});
     face.setPixelSize(11);
     face.setStretch(faces.Stretch);
-    if (!windowFace)
-        face.setStyleStrategy(QFont::ForceOutline);
     QCOMPARE(QFontInfo(edit->font()).family(), face.families().constFirst());
     // Inside the box's frame, every character of the name as the face draws it.
     const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) + 1;
