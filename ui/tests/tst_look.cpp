@@ -484,7 +484,6 @@ void tst_Look::namesAreInOneFace()
     face.setFamilies({faces.Sans});
     face.setPixelSize(11);
     face.setStretch(faces.Stretch);
-    QCOMPARE(QFontInfo(edit->font()).family(), face.families().constFirst());
     // Inside the box's frame, every character of the name as the face draws it.
     const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) + 1;
     const QImage box = edit->grab(edit->rect().adjusted(frame, frame, -frame, -frame)).toImage();
@@ -513,6 +512,8 @@ void tst_Look::namesAreInOneFace()
                                   QString("%1 x %2").arg(expected.width()).arg(expected.height()),
                                   QDir::tempPath())));
     }
+    // In that face itself, not in one that draws the same.
+    QCOMPARE(QFontInfo(edit->font()).family(), face.families().constFirst());
 }
 
 #else
