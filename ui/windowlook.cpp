@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace {
 
@@ -64,7 +65,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FontChange)
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::Show)
             Fit(static_cast<QLabel *>(watched));
         return false;
     }
@@ -77,8 +78,18 @@ private:
         while (text.endsWith(QLatin1Char(' ')))
             text.chop(1);
         const QFontMetrics metrics(label->font());
-        const int needed =
+        int needed =
             std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
+        // On a scaled screen a label of the design's width covers a fraction of a device pixel
+        // less than its ink may need: the ink is measured in device pixels, and the label is
+        // given the whole logical pixels that cover them.
+        const qreal scale = label->devicePixelRatioF();
+        if (scale != 1.0) {
+            const QFontMetricsF exact(label->font());
+            const qreal ink =
+                std::max(exact.horizontalAdvance(text), exact.boundingRect(text).right());
+            needed = std::max(needed, int(std::ceil(std::ceil(ink * scale) / scale)));
+        }
         label->resize(std::max(Width, needed), label->height());
     }
 
