@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -68,6 +69,11 @@ int InChild(const std::function<int()> &body)
     if (pipe(result) != 0)
         return -1;
     const pid_t pid = fork();
+    if (pid == -1) {
+        close(result[0]);
+        close(result[1]);
+        return -1;
+    }
     if (pid == 0) {
         alarm(30);
         const int value = body();
@@ -398,13 +404,20 @@ TEST_F(UnitListFile, OnlyARegularFileIsAUnitList)
     // A reader of the FIFO, which would find what a save wrote into it.
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_NE(reader, -1);
+    // Opening a FIFO or a device can itself have an effect, so a save must not even open one.
+    const int opens = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_NE(opens, -1);
+    ASSERT_NE(inotify_add_watch(opens, fifo.c_str(), IN_OPEN), -1);
     for (const auto &c : cases) {
         fs::remove(File);
         c.Make();
         EXPECT_EQ(InChild([&] { return ErrorCodeOf(File.string()); }), 5) << c.What;
         char byte;
         EXPECT_LE(read(reader, &byte, 1), 0) << c.What << ": a save wrote into the FIFO";
+        inotify_event event[2];
+        EXPECT_EQ(read(opens, event, sizeof event), -1) << c.What << ": a save opened the FIFO";
     }
+    close(opens);
     close(reader);
     EXPECT_EQ(InOutErrorMessage(5), "File access denied");
 }
