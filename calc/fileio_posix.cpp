@@ -12,8 +12,6 @@
 namespace {
 
 constexpr std::int32_t ApplicationErrorBit = 0x20000000;
-constexpr std::int32_t PathNotFound = 3; // ENOENT when the folder is missing too
-constexpr std::int32_t AccessDenied = 5; // what a folder gives
 
 struct TErrorCode {
     int Errno;
@@ -45,8 +43,9 @@ constexpr TErrorCode ErrorCodes[] = {
     {ELOOP, 1921},     // ERROR_CANT_RESOLVE_FILENAME
 };
 
-// O_NONBLOCK: a FIFO or a device is refused once open, and opening one must not wait for a
-// reader or a line.
+// O_NONBLOCK: opening must not wait, neither for a reader or a line of a FIFO or a device that
+// took the checked file's place (refused once open), nor for another program's lease on the
+// file, which gives EWOULDBLOCK (32, as a lock does) instead.
 constexpr int OpenFlags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
 template <typename Call> std::int32_t Checked(Call call)
@@ -93,14 +92,20 @@ bool FolderMissing(const std::string &fileName)
 }
 
 // A FIFO, a socket or a device is no unit list, and writing into one would send the line
-// elsewhere. Checked on the open descriptor, so that the path cannot be swapped after the check.
+// elsewhere; it is refused as a folder is.
+std::int32_t Regular(const struct stat &status)
+{
+    return S_ISREG(status.st_mode) ? 0 : WindowsErrorCode(EISDIR);
+}
+
+// Checked again on the open descriptor, so that the path cannot be swapped after the check.
 std::int32_t RegularFileOnly(int fd)
 {
     struct stat status;
     if (const std::int32_t error = Checked([&] { return ::fstat(fd, &status); }))
         return error;
-    if (!S_ISREG(status.st_mode))
-        return AccessDenied;
+    if (const std::int32_t refused = Regular(status))
+        return refused;
     // A regular file's writes do not wait either way; without the flag none can give EAGAIN.
     return Checked([&] { return ::fcntl(fd, F_SETFL, 0); });
 }
@@ -114,10 +119,16 @@ class TSystemFileCalls final : public TFileCalls {
 public:
     std::int32_t Open(const std::string &path, TFileHandle *file) override
     {
+        // Checked before the open, so that opening has no effect on a device or a FIFO.
+        struct stat status;
+        std::int32_t error = Checked([&] { return ::stat(path.c_str(), &status); });
+        if (error == 0)
+            error = Regular(status);
         int fd = -1;
-        const std::int32_t error = Checked([&] { return fd = ::open(path.c_str(), OpenFlags); });
-        if (error == 2 && FolderMissing(path))
-            return PathNotFound;
+        if (error == 0)
+            error = Checked([&] { return fd = ::open(path.c_str(), OpenFlags); });
+        if (error == WindowsErrorCode(ENOENT) && FolderMissing(path))
+            return WindowsErrorCode(ENOTDIR);
         if (error)
             return error;
         if (const std::int32_t refused = RegularFileOnly(fd)) {

@@ -66,41 +66,50 @@ public:
         }
         const std::string_view read(tail, got);
         const auto mark = read.find(EndOfFileMark);
-        if (mark == std::string_view::npos) {
-            WritePosition = start + static_cast<std::int64_t>(got);
-        } else {
-            WritePosition = start + static_cast<std::int64_t>(mark);
-            if (const std::int32_t error = Calls.Truncate(File, WritePosition))
-                return error;
-            CutTail = read.substr(mark);
-            Changed = true;
-        }
+        WritePosition =
+            start + static_cast<std::int64_t>(mark == std::string_view::npos ? got : mark);
+        if (mark != std::string_view::npos)
+            OldTail = read.substr(mark);
         if (const std::int32_t error = Calls.Seek(File, WritePosition))
             return error;
         Changed = true;
+        // The line goes over the mark before anything is cut, so that the bytes a failed write
+        // never reached (those past a file-size limit among them) are still the old ones.
         for (std::size_t at = 0; at < bytes.size(); at += OutputBufferSize)
             if (const std::int32_t error =
                     WriteAll(Calls, File, bytes.substr(at, OutputBufferSize)))
                 return error;
+        const std::int64_t end = WritePosition + static_cast<std::int64_t>(bytes.size());
+        if (end < OldSize())
+            if (const std::int32_t error = Calls.Truncate(File, end))
+                return error;
         return Calls.Sync(File);
     }
 
-    // Best effort: a failure here leaves the first error as the one reported.
+    // Best effort: a failure here leaves the first error as the one reported. The old tail goes
+    // back in place first; a write of it that fails past a file-size limit stops where the line
+    // stopped, above which the old bytes were never touched.
     void Restore(TFileHandle file) const
     {
-        if (!Changed || Calls.Truncate(file, WritePosition) != 0)
+        if (!Changed)
             return;
-        if (!CutTail.empty() &&
-            (Calls.Seek(file, WritePosition) != 0 || WriteAll(Calls, file, CutTail) != 0))
+        if (!OldTail.empty() &&
+            (Calls.Seek(file, WritePosition) != 0 || WriteAll(Calls, file, OldTail) != 0))
             return;
-        Calls.Sync(file);
+        if (Calls.Truncate(file, OldSize()) == 0)
+            Calls.Sync(file);
     }
 
 private:
+    std::int64_t OldSize() const
+    {
+        return WritePosition + static_cast<std::int64_t>(OldTail.size());
+    }
+
     TFileCalls &Calls;
     TFileHandle File;
     std::int64_t WritePosition = 0;
-    std::string CutTail;
+    std::string OldTail; // the mark and what follows it
     bool Changed = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -108,11 +109,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Fault("a failed call was reported as success");
     if (failed && !calls.Persistent && now != old)
         Fault("a failed save did not put the file back");
-    // A failure that lasts cannot be undone: what stands after the kept part is what was
-    // written of the line before it.
+    // A failure that lasts cannot be undone: after the kept part stands what was written of the
+    // line before it, then what it had not reached of the old tail, unless the tail was cut.
     const std::string kept = Trimmed(old);
-    if (failed && calls.Persistent && now != old &&
-        !(now.starts_with(kept) && (line + "\r\n").starts_with(now.substr(kept.size()))))
+    const std::string written = line + "\r\n";
+    const std::string tail = old.substr(kept.size());
+    const std::string rest = now.starts_with(kept) ? now.substr(kept.size()) : std::string();
+    std::size_t reached = 0;
+    while (reached < rest.size() && reached < written.size() && rest[reached] == written[reached])
+        ++reached;
+    const bool overTheTail =
+        now.starts_with(kept) &&
+        (rest == written.substr(0, reached) ||
+         rest == written.substr(0, reached) + tail.substr(std::min(reached, tail.size())));
+    if (failed && calls.Persistent && now != old && !overTheTail)
         Fault("a failed save left other bytes than the old ones or a part of the line");
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -18,6 +19,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -67,6 +69,11 @@ int InChild(const std::function<int()> &body)
     if (pipe(result) != 0)
         return -1;
     const pid_t pid = fork();
+    if (pid == -1) {
+        close(result[0]);
+        close(result[1]);
+        return -1;
+    }
     if (pid == 0) {
         alarm(30);
         const int value = body();
@@ -339,15 +346,19 @@ TEST_F(UnitListFile, WritePastTheFileSizeLimitFailsAsOnAFullDisk)
 {
     enum { NoLimit = 250, SignalStillBlocked = 251 };
     constexpr rlim_t Limit = 1024;
+    const std::string mark = "\x1A";
     const struct {
         const char *What;
-        std::size_t OldSize;
+        std::string Old;
     } cases[] = {
-        {"the line crosses the limit", Limit - 4},
-        {"the file is at the limit", Limit},
+        {"the line crosses the limit", std::string(Limit - 4, 'o')},
+        {"the file is at the limit", std::string(Limit, 'o')},
+        // The mark and what follows it must survive a line that cannot be written.
+        {"a mark above the limit", std::string(1990, 'o') + mark + std::string(9, 't')},
+        {"a mark below the limit, its tail above", std::string(1018, 'o') + mark + "tttttt"},
     };
     for (const auto &c : cases) {
-        const std::string old(c.OldSize, 'o');
+        const std::string &old = c.Old;
         WriteAll(File, old);
         const int code = InChild([&] {
             // The signal's default action ends the process, whatever the test was started with.
@@ -393,13 +404,20 @@ TEST_F(UnitListFile, OnlyARegularFileIsAUnitList)
     // A reader of the FIFO, which would find what a save wrote into it.
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_NE(reader, -1);
+    // Opening a FIFO or a device can itself have an effect, so a save must not even open one.
+    const int opens = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_NE(opens, -1);
+    ASSERT_NE(inotify_add_watch(opens, fifo.c_str(), IN_OPEN), -1);
     for (const auto &c : cases) {
         fs::remove(File);
         c.Make();
         EXPECT_EQ(InChild([&] { return ErrorCodeOf(File.string()); }), 5) << c.What;
         char byte;
         EXPECT_LE(read(reader, &byte, 1), 0) << c.What << ": a save wrote into the FIFO";
+        inotify_event event[2];
+        EXPECT_EQ(read(opens, event, sizeof event), -1) << c.What << ": a save opened the FIFO";
     }
+    close(opens);
     close(reader);
     EXPECT_EQ(InOutErrorMessage(5), "File access denied");
 }
@@ -440,46 +458,69 @@ class EveryFailurePoint : public UnitListFile, public testing::WithParamInterfac
 
 TEST_P(EveryFailurePoint, LeavesTheOldBytesOrWhatCouldNotBeUndone)
 {
-    // A mark to cut, and a line longer than the output buffer, so that every step is taken.
-    const std::string old = "Old  1\r\n\x1A"
-                            "tail";
-    const std::string trimmed = "Old  1\r\n";
-    const std::string line = FormatUnitLine(std::string(300, 'n'), "1");
-    const std::string written = line + Crlf; // 303 bytes, written 128 at a time
-    // The steps in order: open, lock, size, seek, read the tail, cut it at the mark, seek, three
-    // writes, flush, close. A failure that lasts leaves what was done before it.
-    const std::string lasting[] = {
-        old,
-        old,
-        old,
-        old,
-        old,
-        old, // up to the cut, which fails itself
-        trimmed,
-        trimmed,                          // the seek, the first write
-        trimmed + written.substr(0, 128), // the second write
-        trimmed + written.substr(0, 256), // the third write
-        trimmed + written,
-        trimmed + written, // the flush, the close
+    // A line longer than the output buffer takes every write; a tail longer than the line takes
+    // the cut. Each has a mark, so that the old tail has to go back on a failure.
+    const std::string kept = "Old  1\r\n";
+    const std::string shortTail = "\x1A"
+                                  "tail";
+    const std::string longTail = std::string(1, '\x1A').append(100, 't');
+    const std::string longLine = FormatUnitLine(std::string(300, 'n'), "1");
+    const std::string longWritten = longLine + Crlf; // 303 bytes
+    const std::string shortWritten = Line + Crlf;    // 39 bytes
+    const struct {
+        const char *What;
+        std::string Old;
+        std::string Line; // without its line end
+        // What the file holds after a failure that lasts, from the first write on; a failure
+        // before it (open, lock, size, seek, read the last bytes, seek to the mark) leaves the
+        // old bytes. The line goes over the mark, written 128 bytes at a time, and what it has
+        // not reached yet stays.
+        std::vector<std::string> Lasting;
+    } cases[] = {
+        {"a line longer than the buffer",
+         kept + shortTail,
+         longLine,
+         {
+             kept + shortTail, // the first write
+             kept + longWritten.substr(0, 128),
+             kept + longWritten.substr(0, 256), // the second and the third write
+             kept + longWritten,
+             kept + longWritten, // the flush, the close
+         }},
+        {"a tail longer than the line",
+         kept + longTail,
+         Line,
+         {
+             kept + longTail,                                            // the write
+             kept + shortWritten + longTail.substr(shortWritten.size()), // the cut
+             kept + shortWritten,
+             kept + shortWritten, // the flush, the close
+         }},
     };
-    const int steps = int(std::size(lasting));
-    for (int failAt = 1; failAt <= steps + 1; ++failAt) {
-        WriteAll(File, old);
-        TFailingCalls calls;
-        calls.FailAt = failAt;
-        calls.Persistent = GetParam();
-        const auto error = SaveError([&] { AppendUnitLine(calls, File.string(), line); });
-        const std::string now = ReadAll(File);
-        if (failAt > steps) {
-            EXPECT_FALSE(error) << "no step failed";
-            EXPECT_EQ(now, trimmed + written);
-            EXPECT_EQ(calls.Calls, steps);
-            continue;
+    constexpr int BeforeTheWrite = 6;
+    for (const auto &c : cases) {
+        const int steps = BeforeTheWrite + int(c.Lasting.size());
+        for (int failAt = 1; failAt <= steps + 1; ++failAt) {
+            WriteAll(File, c.Old);
+            TFailingCalls calls;
+            calls.FailAt = failAt;
+            calls.Persistent = GetParam();
+            const auto error = SaveError([&] { AppendUnitLine(calls, File.string(), c.Line); });
+            const std::string now = ReadAll(File);
+            if (failAt > steps) {
+                EXPECT_FALSE(error) << c.What << ": no step failed";
+                EXPECT_EQ(now, kept + c.Line + Crlf) << c.What;
+                EXPECT_EQ(calls.Calls, steps) << c.What;
+                continue;
+            }
+            ASSERT_TRUE(error) << c.What << ": step " << failAt
+                               << " failed, and the save was reported done";
+            EXPECT_EQ(error->ErrorCode, 1117) << c.What << ": step " << failAt;
+            EXPECT_STREQ(error->what(), "I/O error 1117");
+            const bool lasting = GetParam() && failAt > BeforeTheWrite;
+            EXPECT_EQ(now, lasting ? c.Lasting[failAt - BeforeTheWrite - 1] : c.Old)
+                << c.What << ": step " << failAt;
         }
-        ASSERT_TRUE(error) << "step " << failAt << " failed, and the save was reported done";
-        EXPECT_EQ(error->ErrorCode, 1117) << "step " << failAt;
-        EXPECT_STREQ(error->what(), "I/O error 1117");
-        EXPECT_EQ(now, GetParam() ? lasting[failAt - 1] : old) << "step " << failAt;
     }
 }
 
