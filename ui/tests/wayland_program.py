@@ -179,9 +179,14 @@ def text_of(obj):
     return obj.queryText().getText(0, -1)
 
 
-def type_figures(session):
-    """The focus is in the name box: the name, then each figure through the tab order, then
-    Space on Calculate."""
+def type_figures(session, app, when):
+    """After the click into the name box, once the focus is there: the name, then each figure
+    through the tab order, then Space on Calculate. Keys typed before the click's focus has
+    arrived would go to no box on a busy machine."""
+    name_box = controls(named(app, CAPTION))[(pyatspi.ROLE_TEXT, "Unit name")]
+    if not wait_for(lambda: name_box.getState().contains(pyatspi.STATE_FOCUSED),
+                    f"{when}: the click gave the name box no focus"):
+        return
     session.xdotool("key", "ctrl+a")
     session.xdotool("type", "--delay", "20", "Knight")
     for figure in (2, 3, 5, 5, 10, 20, 3):
@@ -224,7 +229,7 @@ def native(program, scratch):
             return
         left, top, width, _ = frame
         session.click(left + 3 + 100, top + 30 + 15)  # into the name box
-        type_figures(session)
+        type_figures(session, app, "native")
         results_are_right(app, "native")
 
         # Qt's title bar offers maximise although the window asks for a close button only.
@@ -282,7 +287,7 @@ def through_xwayland(program, scratch):
         left = int(re.search(r"Absolute upper-left X: +(-?\d+)", info).group(1))
         top = int(re.search(r"Absolute upper-left Y: +(-?\d+)", info).group(1))
         session.click(left + 100, top + 15)
-        type_figures(session)
+        type_figures(session, app, "XWayland")
         results_are_right(app, "XWayland")
         # weston's own frame: a double click on its caption, just above the client area.
         session.click(left + 60, top - 12, repeat=2)
