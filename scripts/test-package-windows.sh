@@ -98,10 +98,9 @@ for _ in $(seq 100); do xdotool search --onlyvisible --name '^Quorvel info v1.0 
 # everything else, and leaves it in its folder.
 printf 'Mine                 2\r\n' | "${as_user[@]}" tee "$installed/units.qvl" >/dev/null
 # NSIS's uninstaller runs from a copy of itself and returns at once: wait for its work, whose
-# last step is to remove the licences' folder.
+# last removal is the licences' folder, after the uninstaller, the shortcut and the entry.
 timeout 120 "${wine[@]}" "$installed/uninstall.exe" /S || fail "the silent uninstall failed"
 for _ in $(seq 300); do [[ -e $installed/licences ]] || break; sleep 0.1; done
-sleep 1
 [[ $(ls -A "$installed") == units.qvl ]] || fail "left behind: $(find "$installed")"
 [[ $(cat "$installed/units.qvl") == $'Mine                 2\r' ]] ||
     fail "the player's units.qvl holds '$(od -c "$installed/units.qvl" | head -2)'"

@@ -90,8 +90,15 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == MainWindow && event->type() == QEvent::Move)
-            setPosition(MainWindow->frameGeometry().topLeft());
+        // Placed by the system's own rectangles, which the live preview's offset is reckoned
+        // from: Qt's frame geometry leaves out borders it takes for invisible, and under wine
+        // misses the frame by the border's width.
+        if (watched == MainWindow && event->type() == QEvent::Move) {
+            RECT frame = {};
+            GetWindowRect(HWND(MainWindow->winId()), &frame);
+            SetWindowPos(HWND(winId()), nullptr, frame.left, frame.top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         // Windows keeps the pictures until told that the main window has been drawn again.
         if (watched == MainWindow && event->type() == QEvent::UpdateRequest)
             DwmInvalidateIconicBitmaps(HWND(winId()));

@@ -22,8 +22,10 @@ done < <("$objdump" -p "$program" | sed -n 's/^\tDLL Name: //p')
 for folder in "$@"; do
     [[ -n $folder ]] || continue
     folder=${folder%/}
-    if grep -qaF -- "$folder" "$program" ||
-        grep -qaF -- "$(printf '%s' "$folder" | iconv -t UTF-16LE)" "$program"; then
+    # No shell variable holds the NUL bytes of UTF-16: each byte goes into the pattern as \xNN.
+    utf16=$(printf '%s' "$folder" | iconv -t UTF-16LE | od -An -v -tx1 | tr -d ' \n' |
+        sed 's/../\\x&/g')
+    if grep -qaF -- "$folder" "$program" || LC_ALL=C grep -qaP -- "$utf16" "$program"; then
         echo "FAIL: names $folder"
         status=1
     fi
@@ -32,7 +34,8 @@ done
 # and no code run from data (DllCharacteristics DYNAMIC_BASE 0x40, HIGH_ENTROPY_VA 0x20 and
 # NX_COMPAT 0x100), with the relocations that moving the program needs, and the stack protector,
 # whose handler from libssp is linked in: the program is stripped, so it is found by its message.
-characteristics=$("$objdump" -p "$program" | awk '$1 == "DllCharacteristics" { print $2; exit }')
+# awk reads to the end: left early, objdump would die of SIGPIPE and pipefail end the script.
+characteristics=$("$objdump" -p "$program" | awk '$1 == "DllCharacteristics" { print $2 }')
 if (((0x${characteristics:-0} & 0x160) != 0x160)); then
     echo "FAIL: DllCharacteristics ${characteristics:-missing}, not all of 0x160"
     status=1
