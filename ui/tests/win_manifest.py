@@ -5,6 +5,8 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
+from checks import check, failures, verdict
+
 ASM1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM3 = "{urn:schemas-microsoft-com:asm.v3}"
 COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
@@ -22,13 +24,6 @@ EXPECTED = [
     (f"{SETTINGS}{SETTINGS_2005}dpiAware", None, "true/pm"),
     (f"{SETTINGS}{SETTINGS_2016}dpiAwareness", None, "PerMonitorV2"),
 ]
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
 
 
 extracted = subprocess.run(["wrestool", "-x", "--raw", "-t", "24", "-n", "1", sys.argv[1]],
@@ -51,5 +46,4 @@ if not failures:
     check(WINDOWS_10_AND_11 in systems, f"Windows 10 and 11 are not among {systems}")
     # A code page of the manifest's own (UTF-8) would replace the system's ANSI code page.
     check(not [e for e in root.iter() if e.tag.endswith("}activeCodePage")], "it sets activeCodePage")
-print(f"{0 if failures else 1} passed, {1 if failures else 0} failed")
-sys.exit(1 if failures else 0)
+sys.exit(verdict())
