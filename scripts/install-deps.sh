@@ -9,7 +9,7 @@ packages=(cmake g++ make pkg-config libmpfr-dev qt6-base-dev libqt6svg6 fonts-li
 if [[ ${1:-} == --test ]]; then
     packages+=(libgtest-dev libbenchmark-dev "${x11_packages[@]}" python3-xlib desktop-file-utils
                appstream at-spi2-core python3-pyatspi dbus-x11 weston qt6-wayland xwayland orca
-               qt6-base-private-dev)
+               qt6-base-private-dev fonts-wine)
 fi
 
 apt_install_missing "${packages[@]}"

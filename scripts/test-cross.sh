@@ -42,7 +42,8 @@ for target in "${targets[@]}"; do
         build_and_test arm64 aarch64-linux-gnu
         # The whole program too, with Debian's arm64 Qt beside the machine's own, and its
         # widget tests on the offscreen platform; the host's moc and rcc generate the code.
-        need arm64 qt6-base-dev:arm64 qt6-base-private-dev:arm64 libqt6svg6:arm64 fonts-liberation2
+        need arm64 qt6-base-dev:arm64 qt6-base-private-dev:arm64 libqt6svg6:arm64 fonts-liberation2 \
+            fonts-wine
         build=$root/build-cross/arm64-qt
         cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
             -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" -DQT_HOST_PATH=/usr \

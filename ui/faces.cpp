@@ -1,13 +1,20 @@
 #include "faces.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QHash>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRawFont>
 #include <QScreen>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -17,24 +24,17 @@ namespace {
 // or 2 of Windows' other scales. The nearest runs wider than the scale (at 1.5, "Unit name" needs
 // 88 pixels of the 72 its label is given) and the one below leaves the text a fifth smaller than
 // the window around it, so a scaled screen gets the TrueType faces, drawn at the very height.
-bool ScreenIsScaled()
+QFont ClassicFont(const QString &family, bool trueType)
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen && screen->devicePixelRatio() != 1.0;
-}
-
-} // namespace
-
-QFont ClassicFont(const QString &family)
-{
-    // Each family is resolved once, to one installed family where there is one: Qt sorts every
-    // installed face into a fallback list for a font that names more than one. Installed means
-    // known to Qt's own matching, which does not follow fontconfig's aliases: a family with styles.
-    static QHash<QString, QStringList> resolved;
-    auto found = resolved.find(family);
+    // Each family is resolved once for each kind of screen, to one installed family where there
+    // is one: Qt sorts every installed face into a fallback list for a font that names more than
+    // one. Installed means known to Qt's own matching, which does not follow fontconfig's
+    // aliases: a family with styles.
+    static QHash<std::pair<QString, bool>, QStringList> resolved;
+    auto found = resolved.find({family, trueType});
     if (found == resolved.end()) {
         QStringList families;
-        if (!ScreenIsScaled())
+        if (!trueType)
             families += family;
         if (family == QLatin1String("MS Sans Serif"))
             families += {"Microsoft Sans Serif", "Liberation Sans", "Arial", "Helvetica"};
@@ -46,20 +46,130 @@ QFont ClassicFont(const QString &family)
                 break;
             }
         }
-        found = resolved.insert(family, families);
+        found = resolved.insert({family, trueType}, families);
     }
     QFont font;
     font.setFamilies(*found);
     return font;
 }
 
-QFont WindowFont()
+// Follows the screen that a widget's window is on, and that screen's scale. Qt tells a window of
+// another screen by its QWindow's screenChanged. A change of a screen's scale (Windows' display
+// settings) Qt 6.4 tells by the screen's logicalDotsPerInchChanged, after the new scale is in
+// place; from Qt 6.6 the window gets an event of its own, and the screen's logical dots per inch,
+// which are its dots per inch divided by the scale, no longer change.
+class TFaceKeeper : public QObject {
+public:
+    TFaceKeeper(QWidget *widget, std::function<QFont(const QScreen *)> face)
+        : QObject(widget), Widget(widget), Face(std::move(face))
+    {
+        widget->window()->installEventFilter(this);
+        Apply();
+    }
+
+    void Apply() { Widget->setFont(Face(Widget->screen())); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A window has its QWindow once it is shown, and may be given a new one after it was
+        // hidden; where it stands may have changed while it was hidden.
+        if (event->type() == QEvent::Show) {
+            Follow(static_cast<QWidget *>(watched)->windowHandle());
+            Apply();
+        }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        if (event->type() == QEvent::DevicePixelRatioChange)
+            Apply();
+#endif
+        return false;
+    }
+
+private:
+    void Follow(QWindow *window)
+    {
+        if (!window || window == Watched)
+            return;
+        Watched = window;
+        connect(window, &QWindow::screenChanged, this, [this](QScreen *screen) {
+            FollowScale(screen);
+            Apply();
+        });
+        FollowScale(window->screen());
+    }
+
+    void FollowScale(QScreen *screen)
+    {
+        disconnect(ScaleChange);
+        if (screen)
+            ScaleChange =
+                connect(screen, &QScreen::logicalDotsPerInchChanged, this, &TFaceKeeper::Apply);
+    }
+
+    QWidget *Widget;
+    std::function<QFont(const QScreen *)> Face;
+    QPointer<QWindow> Watched;
+    QMetaObject::Connection ScaleChange;
+};
+
+} // namespace
+
+static bool IsScaled(const QScreen *screen)
+{
+    return screen && screen->devicePixelRatio() != 1.0;
+}
+
+// The window face, "MS Sans Serif" or a TrueType face.
+static QFont WindowFace(bool trueType)
 {
     const QString classic = "MS Sans Serif";
-    QFont font = ClassicFont(classic);
+    QFont font = ClassicFont(classic, trueType);
     font.setPixelSize(11);
-    // The TrueType faces run a little wider than the bitmap original, which keeps its width.
-    if (font.families() != QStringList{classic})
-        font.setStretch(92);
+    // The TrueType faces run a little wider than the bitmap original, which keeps its width, set
+    // as well as the other: a window moved off a scaled screen would take the narrowing from the
+    // application's font otherwise.
+    font.setStretch(font.families() == QStringList{classic} ? QFont::Unstretched : 92);
     return font;
+}
+
+QFont WindowFont(const QScreen *screen)
+{
+    return WindowFace(IsScaled(screen));
+}
+
+QFont MemoFont(const QScreen *screen)
+{
+    // Narrowed, or not, with the window font it takes the rest from.
+    QFont font = ClassicFont("MS Serif", IsScaled(screen));
+    font.setPixelSize(9);
+    return font;
+}
+
+// Qt's engine for a bitmap face maps only the characters from the face's first code to its last,
+// U+0020 to U+00FF, though Windows has the face in the system's code page: any other character it
+// draws in a fallback face of its own choosing, so the Cyrillic letters of a name in code page
+// 1251 came out in another design than the Latin ones, and than the window's. The name goes
+// whole into the TrueType face of the family then, the one a scaled screen takes.
+static QFont NameFont(const QScreen *screen, const QString &name)
+{
+    const QFont font = WindowFont(screen);
+    // The face itself, not the faces Qt would fall back on.
+    const QRawFont face = QRawFont::fromFont(font);
+    const QList<uint> characters = name.toUcs4();
+    if (std::all_of(characters.begin(), characters.end(),
+                    [&face](uint character) { return face.supportsCharacter(character); }))
+        return font;
+    return WindowFace(true);
+}
+
+void KeepFace(QWidget *widget, QFont (*face)(const QScreen *screen))
+{
+    new TFaceKeeper(widget, face);
+}
+
+void KeepNameFace(QLineEdit *edit)
+{
+    auto *keeper = new TFaceKeeper(
+        edit, [edit](const QScreen *screen) { return NameFont(screen, edit->text()); });
+    QObject::connect(edit, &QLineEdit::textChanged, keeper, &TFaceKeeper::Apply);
 }

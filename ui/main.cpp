@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
     WatchRegionalSettings();
     // A line edit lays out its text in the application's font before it takes its window's: with
     // the window font as the application's too, starting loads no face the windows do not show.
-    QApplication::setFont(WindowFont());
+    QApplication::setFont(WindowFont(QGuiApplication::primaryScreen()));
     TForm1 form1; // creates the About window, hidden
     // Qt sends the icon of a window it creates twice over, once the application's icon is set:
     // set just after the window's creation, it goes once.

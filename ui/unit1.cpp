@@ -96,6 +96,7 @@ TForm1::TForm1(QWidget *parent)
 
     Edit1 = Placed(new TLineEdit("Unit", this), "Edit1", {64, 5, 129, 21});
     Edit1->setMaxLength(std::numeric_limits<int>::max());
+    KeepNameFace(Edit1);
     Labelled(Edit1, Label1);
     // The two damage boxes share one label, and the dash between them introduces the second. A
     // screen reader says an input's label and then its name where the two differ, so these
@@ -123,9 +124,7 @@ TForm1::TForm1(QWidget *parent)
     Memo1->setAccessibleName("About the program coefficient");
     Memo1->setPlainText("This coefficient shows the number of turns \n"
                         "needed to unit in order to kill the same unit");
-    QFont memoFont = ClassicFont("MS Serif");
-    memoFont.setPixelSize(9);
-    Memo1->setFont(memoFont);
+    KeepFace(Memo1, MemoFont);
     Memo1->setReadOnly(true);
     Memo1->document()->setDocumentMargin(1);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -4,7 +4,7 @@
 #include "iconsizes.h"
 
 #include <QEvent>
-#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -14,7 +14,9 @@
 #include <QResource>
 #include <QWidget>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace {
 
@@ -49,11 +51,56 @@ protected:
     }
 };
 
+// A label at least as wide as the layout gives it, and wider where its text needs more in the
+// face it is drawn in (wine's MS Sans Serif runs one column past the About window's 168 pixels
+// for the author's line): the text grows to the right, as a self-sizing Windows label's does.
+class TLabelWidthKeeper : public QObject {
+public:
+    TLabelWidthKeeper(QLabel *label, int width) : QObject(label), Width(width)
+    {
+        label->installEventFilter(this);
+        Fit(label);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::Show)
+            Fit(static_cast<QLabel *>(watched));
+        return false;
+    }
+
+private:
+    void Fit(QLabel *label) const
+    {
+        // Trailing spaces take no ink: "Unit damage " ends one pixel before its spin box.
+        QString text = label->text();
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        const QFontMetrics metrics(label->font());
+        int needed =
+            std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
+        // On a scaled screen a label of the design's width covers a fraction of a device pixel
+        // less than its ink may need: the ink is measured in device pixels, and the label is
+        // given the whole logical pixels that cover them.
+        const qreal scale = label->devicePixelRatioF();
+        if (scale != 1.0) {
+            const QFontMetricsF exact(label->font());
+            const qreal ink =
+                std::max(exact.horizontalAdvance(text), exact.boundingRect(text).right());
+            needed = std::max(needed, int(std::ceil(std::ceil(ink * scale) / scale)));
+        }
+        label->resize(std::max(Width, needed), label->height());
+    }
+
+    int Width;
+};
+
 } // namespace
 
 void ApplyWindowLook(QWidget *window, int width, int height)
 {
-    window->setFont(WindowFont());
+    KeepFace(window, WindowFont);
     window->setFixedSize(width, height);
 #ifdef Q_OS_WIN
     // A frame the user cannot drag, as the system draws it for a window of fixed size.
@@ -94,5 +141,6 @@ QLabel *NewLabel(const char *name, const QString &text, const QRect &geometry, Q
     if (text.trimmed() != text)
         label->setAccessibleName(text.trimmed());
     label->setGeometry(geometry);
+    new TLabelWidthKeeper(label, geometry.width());
     return label;
 }

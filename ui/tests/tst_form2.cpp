@@ -87,7 +87,12 @@ void tst_TForm2::labels_data()
     QTest::addColumn<QRect>("rect");
 
     QTest::newRow("Label5") << "Label5" << QRect(56, 16, 127, 13);
+#ifdef Q_OS_WIN
+    // Under wine MS Sans Serif's copyright line takes 169 columns of ink: the label widens to it.
+    QTest::newRow("Label1") << "Label1" << QRect(40, 40, 169, 13);
+#else
     QTest::newRow("Label1") << "Label1" << QRect(40, 40, 168, 13);
+#endif
     QTest::newRow("Label2") << "Label2" << QRect(64, 56, 100, 13);
     QTest::newRow("Label3") << "Label3" << QRect(16, 88, 129, 13);
     QTest::newRow("Label4") << "Label4" << QRect(16, 104, 96, 13);

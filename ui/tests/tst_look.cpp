@@ -6,10 +6,14 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QIcon>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QtTest>
@@ -19,6 +23,9 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <qpa/qplatformnativeinterface.h>
+#include <qpa/qwindowsysteminterface.h>
 #endif
 
 // What starting quickly must keep: the icon's pictures and the windows' faces.
@@ -36,15 +43,33 @@ private slots:
 #endif
     void faces_data();
     void faces();
+    void textsAreWhole_data();
     void textsAreWhole();
+#ifdef Q_OS_WIN
+    void namesAreInOneFace_data();
+    void namesAreInOneFace();
+#else
+    void facesFollowTheScale_data();
+    void facesFollowTheScale();
+#endif
 };
 
 void tst_Look::initTestCase()
 {
-    // Run on a scaled screen, at the scale that QUORVEL_SCREEN_SCALE names.
-    const QByteArray scale = qgetenv("QUORVEL_SCREEN_SCALE");
-    if (!scale.isEmpty())
-        QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), scale.toDouble());
+    // Run on the screens whose scales QUORVEL_SCREEN_SCALES names.
+    QList<qreal> scales;
+    for (const QScreen *screen : QGuiApplication::screens())
+        scales += screen->devicePixelRatio();
+    QList<qreal> expected;
+    for (const QByteArray &scale : qgetenv("QUORVEL_SCREEN_SCALES").split(','))
+        expected += scale.toDouble();
+    std::sort(scales.begin(), scales.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(scales, expected);
+    // A classic face, where QUORVEL_MS_SANS_SERIF names its file.
+    const QString classic = qEnvironmentVariable("QUORVEL_MS_SANS_SERIF");
+    if (!classic.isEmpty())
+        QVERIFY(QFontDatabase::addApplicationFont(classic) >= 0);
 }
 
 #ifdef Q_OS_WIN
@@ -147,9 +172,12 @@ void tst_Look::iconIsTheSvgAtEachSize()
 {
     QFETCH(int, size);
     const QIcon svg(QUORVEL_ICON_SVG);
-    const QImage expected = svg.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    // At the size itself, whatever the scales of the test's screens.
+    const QSize square(size, size);
+    const QImage expected =
+        svg.pixmap(square, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage shown =
-        ApplicationIcon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        ApplicationIcon().pixmap(square, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
     QVERIFY(!expected.isNull());
     QCOMPARE(shown.size(), QSize(size, size));
     // After a change of the SVG: cmake --build build --target render_icons
@@ -158,64 +186,149 @@ void tst_Look::iconIsTheSvgAtEachSize()
 
 #endif
 
+namespace {
+
+// The faces a screen of one scale is to show.
+struct TFaces {
+    QString Sans;
+    QString Serif;
+    int Stretch;
+    // Whether the pictures drawn here are those a player sees.
+    bool AsShown = true;
+};
+
+} // namespace
+
+// What each scale Windows offers is drawn in, by its percentage: the classic bitmap faces at 100 %,
+// at their own width, and the TrueType faces at every other, narrowed to keep within the labels'
+// widths. Linux has no classic faces of its own: it takes the TrueType faces at 100 % too, unless
+// the test installs wine's MS Sans Serif.
+// The TrueType faces, narrowed: wine has no "Microsoft Sans Serif", whose place takes the first
+// substitute.
+static TFaces TrueTypeFaces()
+{
+#ifdef Q_OS_WIN
+    const QString sans = QFontDatabase::hasFamily("Microsoft Sans Serif") ? "Microsoft Sans Serif"
+                                                                          : "Liberation Sans";
+#else
+    const QString sans = "Liberation Sans";
+#endif
+    return {sans, "Liberation Serif", 92};
+}
+
+static TFaces ExpectedFaces(qreal scale)
+{
+#ifdef Q_OS_WIN
+    // Wine has no "MS Serif" either, whose place takes the first substitute.
+    const QString bitmapSerif =
+        QFontDatabase::hasFamily("MS Serif") ? "MS Serif" : "Liberation Serif";
+    const TFaces classic = {"MS Sans Serif", bitmapSerif, QFont::Unstretched};
+#else
+    const TFaces classic =
+        qEnvironmentVariableIsEmpty("QUORVEL_MS_SANS_SERIF")
+            ? TrueTypeFaces()
+            // Linux draws wine's bitmaps otherwise than Windows: their
+            // widths are for the run under wine to check.
+            : TFaces{"MS Sans Serif", "Liberation Serif", QFont::Unstretched, false};
+#endif
+    const TFaces trueType = TrueTypeFaces();
+    const QMap<int, TFaces> faces = {
+        {100, classic}, {125, trueType}, {150, trueType}, {175, trueType}, {200, trueType}};
+    return faces.value(qRound(scale * 100), {"no face for this scale", {}, 0});
+}
+
+static QString Percent(const QScreen *screen)
+{
+    return QString("%1 %").arg(qRound(screen->devicePixelRatio() * 100));
+}
+
+// The window of that name: the main window, or the About window it holds.
+static QWidget *Window(TForm1 &form, const QString &name)
+{
+    return name == QLatin1String("Form1") ? static_cast<QWidget *>(&form) : form.Form2;
+}
+
+// Shows the window in the middle of the screen; it was shown once before, since the About window
+// centres itself on the desktop when first shown.
+static void ShowOn(QWidget *window, QScreen *screen)
+{
+    window->show();
+    window->hide();
+    window->move(screen->geometry().center() - window->rect().center());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_COMPARE(window->screen(), screen);
+}
+
+// The first of the test's screens at 100 %, or none.
+static QScreen *UnscaledScreen()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const auto unscaled = std::find_if(screens.begin(), screens.end(), [](QScreen *screen) {
+        return screen->devicePixelRatio() == 1.0;
+    });
+    return unscaled == screens.end() ? nullptr : *unscaled;
+}
+
 void tst_Look::faces_data()
 {
+    QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("widget");
-    QTest::addColumn<QString>("family");
-    QTest::addColumn<int>("stretch");
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<bool>("serif");
     QTest::addColumn<int>("pixels");
 
-    // Windows has the classic faces, at their own width; elsewhere the substitutes, which run
-    // wider, are narrowed to keep within the labels' widths.
-#ifdef Q_OS_WIN
-    // On a screen that Windows' display settings scale, the TrueType faces, narrowed; wine has no
-    // "Microsoft Sans Serif", and no "MS Serif" either, whose place takes the first substitute.
-    const bool scaled = QGuiApplication::primaryScreen()->devicePixelRatio() != 1.0;
-    const QString sans = !scaled                                            ? "MS Sans Serif"
-                         : QFontDatabase::hasFamily("Microsoft Sans Serif") ? "Microsoft Sans Serif"
-                                                                            : "Liberation Sans";
-    const bool bitmapSerif = !scaled && QFontDatabase::hasFamily("MS Serif");
-    const QString serif = bitmapSerif ? "MS Serif" : "Liberation Serif";
-    const int narrowed = scaled ? 92 : QFont::AnyStretch;
-#else
-    const QString sans = "Liberation Sans", serif = "Liberation Serif";
-    const int narrowed = 92;
-#endif
     // A raster face's size is its character height, as a vector face's is.
-    QTest::newRow("label") << "Label1" << sans << narrowed << 11;
-    QTest::newRow("button") << "Button2" << sans << narrowed << 11;
-    QTest::newRow("memo") << "Memo1" << serif << narrowed << 9;
-    QTest::newRow("About") << "Label5" << sans << narrowed << 11;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (int i = 0; i < screens.size(); ++i) {
+        const QString on = " on " + Percent(screens[i]);
+        QTest::addRow("label%s", qPrintable(on)) << "Form1"
+                                                 << "Label1" << i << false << 11;
+        QTest::addRow("button%s", qPrintable(on)) << "Form1"
+                                                  << "Button2" << i << false << 11;
+        QTest::addRow("memo%s", qPrintable(on)) << "Form1"
+                                                << "Memo1" << i << true << 9;
+        QTest::addRow("About%s", qPrintable(on)) << "Form2"
+                                                 << "Label5" << i << false << 11;
+    }
 }
 
 void tst_Look::faces()
 {
+    QFETCH(QString, window);
     QFETCH(QString, widget);
-    QFETCH(QString, family);
-    QFETCH(int, stretch);
+    QFETCH(int, screen);
+    QFETCH(bool, serif);
     QFETCH(int, pixels);
     TForm1 form;
-    QWidget *shown = form.findChild<QWidget *>(widget);
+    QScreen *on = QGuiApplication::screens().at(screen);
+    ShowOn(Window(form, window), on);
+    if (QTest::currentTestFailed())
+        return;
+    const QWidget *shown = Window(form, window)->findChild<QWidget *>(widget);
     QVERIFY(shown);
-    QCOMPARE(QFontInfo(shown->font()).family(), family);
-    QCOMPARE(shown->font().stretch(), stretch);
+    const TFaces expected = ExpectedFaces(on->devicePixelRatio());
+    QCOMPARE(QFontInfo(shown->font()).family(), serif ? expected.Serif : expected.Sans);
+    QCOMPARE(shown->font().stretch(), expected.Stretch);
     QCOMPARE(QFontInfo(shown->font()).pixelSize(), pixels);
 }
 
-// The columns of a picture that hold ink: any pixel of another colour than its top-left one.
-static int InkWidth(const QImage &picture)
+// The part of a picture that holds ink: every pixel of another colour than its top-left one.
+static QRect InkRect(const QImage &picture)
 {
     const QRgb background = picture.pixel(0, 0);
-    int first = picture.width(), last = -1;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            if (picture.pixel(x, y) != background) {
-                first = std::min(first, x);
-                last = std::max(last, x);
-            }
-        }
-    }
-    return last < first ? 0 : last - first + 1;
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The columns of a picture that hold ink.
+static int InkWidth(const QImage &picture)
+{
+    return InkRect(picture).width();
 }
 
 // The label's text as it would be drawn with room to spare, at the screen's scale.
@@ -235,31 +348,240 @@ static QImage Unclipped(const QLabel *label)
     return picture;
 }
 
-void tst_Look::textsAreWhole()
+// Every label and button of the window in the faces of its screen's scale, every character inside
+// its label, every button's text inside its button.
+static void ShowsWhole(const QWidget *window)
 {
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    // Every character inside its label: the label shows as much ink as the text drawn unbounded.
-    for (QLabel *label : form.findChildren<QLabel *>()) {
+    const TFaces expected = ExpectedFaces(window->screen()->devicePixelRatio());
+    const QString at = " at " + Percent(window->screen());
+    // The main window holds the About window: each window's own widgets.
+    const auto own = [window](const QWidget *widget) { return widget->window() == window; };
+    // A label shows as much ink as its text drawn unbounded, to the last column: a column cut
+    // off the last character is a letter that reads as another.
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (!own(label))
+            continue;
+        QCOMPARE(QFontInfo(label->font()).family(), expected.Sans);
+        if (!expected.AsShown)
+            continue;
+        // Clear of every box beside it and inside the window, however wide its face makes it.
+        const QRect room = label->parentWidget()->rect();
+        if (!room.contains(label->geometry()))
+            QFAIL(qPrintable(QString("%1 \"%2\" runs out of its window, to column %3 of %4")
+                                 .arg(label->objectName(), label->text())
+                                 .arg(label->geometry().right() + 1)
+                                 .arg(room.width()) +
+                             at));
+        for (const QWidget *box :
+             label->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!qobject_cast<const QLabel *>(box) && box->isVisible() &&
+                box->geometry().intersects(label->geometry()))
+                QFAIL(qPrintable(QString("%1 \"%2\" runs into %3")
+                                     .arg(label->objectName(), label->text(), box->objectName()) +
+                                 at));
         const int whole = InkWidth(Unclipped(label));
         const int shown = InkWidth(label->grab().toImage());
-        if (std::abs(shown - whole) > 1)
+        if (shown != whole)
             QFAIL(qPrintable(QString("%1 \"%2\" shows %3 of its %4 columns of ink")
                                  .arg(label->objectName(), label->text())
                                  .arg(shown)
-                                 .arg(whole)));
+                                 .arg(whole) +
+                             at));
     }
-    for (const QPushButton *button : form.findChildren<QPushButton *>()) {
+    for (const QPushButton *button : window->findChildren<QPushButton *>()) {
+        QCOMPARE(QFontInfo(button->font()).family(), expected.Sans);
+        if (!expected.AsShown)
+            continue;
         const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
         const int text = button->fontMetrics().boundingRect(button->text()).width();
         if (text > button->width() - margin)
             QFAIL(qPrintable(QString("%1 \"%2\" needs %3 pixels of %4")
                                  .arg(button->objectName(), button->text())
                                  .arg(text + margin)
-                                 .arg(button->width())));
+                                 .arg(button->width()) +
+                             at));
+    }
+    for (const QPlainTextEdit *memo : window->findChildren<QPlainTextEdit *>())
+        if (own(memo))
+            QCOMPARE(QFontInfo(memo->font()).family(), expected.Serif);
+}
+
+void tst_Look::textsAreWhole_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("shownOn");
+    QTest::addColumn<int>("movedTo");
+
+    // Shown on each screen, and moved from there to each other one.
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (const QString window : {"Form1", "Form2"}) {
+        for (int from = 0; from < screens.size(); ++from) {
+            const QString on = Percent(screens[from]);
+            QTest::addRow("%s on %s", qPrintable(window), qPrintable(on)) << window << from << from;
+            for (int to = 0; to < screens.size(); ++to)
+                if (to != from)
+                    QTest::addRow("%s from %s to %s", qPrintable(window), qPrintable(on),
+                                  qPrintable(Percent(screens[to])))
+                        << window << from << to;
+        }
     }
 }
+
+void tst_Look::textsAreWhole()
+{
+    QFETCH(QString, window);
+    QFETCH(int, shownOn);
+    QFETCH(int, movedTo);
+    TForm1 form;
+    QWidget *shown = Window(form, window);
+    ShowOn(shown, QGuiApplication::screens().at(shownOn));
+    if (QTest::currentTestFailed())
+        return;
+    ShowsWhole(shown);
+    if (QTest::currentTestFailed() || movedTo == shownOn)
+        return;
+    // Moved, it keeps its size at the other scale.
+    const QSize size = shown->size();
+    QScreen *to = QGuiApplication::screens().at(movedTo);
+    shown->move(to->geometry().center() - shown->rect().center());
+    QTRY_COMPARE(shown->screen(), to);
+    QTRY_COMPARE(shown->size(), size);
+    ShowsWhole(shown);
+}
+
+#ifdef Q_OS_WIN
+
+void tst_Look::namesAreInOneFace_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("windowFace");
+
+    // Qt's engine for Windows' bitmap faces draws the characters up to U+00FF; a name with any
+    // other is drawn whole in the TrueType face a scaled screen takes, never partly in a face Qt
+    // falls back on.
+    QTest::newRow("Latin") << "Unit" << true;
+    QTest::newRow("Cyrillic") << QString::fromUtf8(
+                                     "\u0410\u0440\u0431\u0430\u043B\u0435\u0442\u0447\u0438\u043A")
+                              << false;
+    QTest::newRow("Latin and Cyrillic") << QString::fromUtf8("Orc \u041E\u0440\u043A") << false;
+}
+
+void tst_Look::namesAreInOneFace()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, windowFace);
+    // On an unscaled screen, where the window face is the bitmap face where there is one.
+    QScreen *unscaled = UnscaledScreen();
+    QVERIFY(unscaled);
+    TForm1 form;
+    ShowOn(&form, unscaled);
+    if (QTest::currentTestFailed())
+        return;
+    auto *edit = form.findChild<QLineEdit *>("Edit1");
+    QVERIFY(edit);
+    edit->setText(name);
+    // The cursor is no part of the name's picture.
+    form.findChild<QWidget *>("SpinEdit1")->setFocus();
+    QTRY_VERIFY(!edit->hasFocus());
+    const TFaces faces = windowFace ? ExpectedFaces(1.0) : TrueTypeFaces();
+    QFont face;
+    face.setFamilies({faces.Sans});
+    face.setPixelSize(11);
+    face.setStretch(faces.Stretch);
+    // Inside the box's frame, every character of the name as the face draws it.
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) + 1;
+    const QImage box = edit->grab(edit->rect().adjusted(frame, frame, -frame, -frame)).toImage();
+    const QFontMetrics metrics(face);
+    const qreal ratio = edit->devicePixelRatioF();
+    QImage drawn(
+        QSize(metrics.horizontalAdvance(name) + 2 * metrics.height(), 3 * metrics.height()) * ratio,
+        QImage::Format_ARGB32);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(edit->palette().color(QPalette::Base));
+    {
+        QPainter painter(&drawn);
+        painter.setFont(face);
+        painter.setPen(edit->palette().color(QPalette::Text));
+        painter.drawText(QPoint(metrics.height(), metrics.height() + metrics.ascent()), name);
+    }
+    const QImage shown = box.copy(InkRect(box)).convertToFormat(QImage::Format_ARGB32);
+    const QImage expected = drawn.copy(InkRect(drawn));
+    if (shown != expected) {
+        shown.save(QDir::temp().filePath("namesAreInOneFace-shown.png"));
+        expected.save(QDir::temp().filePath("namesAreInOneFace-expected.png"));
+        QFAIL(qPrintable(QString("\"%1\" is drawn otherwise than in %2 (%3 and %4 pixels of ink; "
+                                 "both pictures in %5)")
+                             .arg(name, face.families().constFirst())
+                             .arg(QString("%1 x %2").arg(shown.width()).arg(shown.height()),
+                                  QString("%1 x %2").arg(expected.width()).arg(expected.height()),
+                                  QDir::tempPath())));
+    }
+    // In that face itself, not in one that draws the same.
+    QCOMPARE(QFontInfo(edit->font()).family(), face.families().constFirst());
+}
+
+#else
+
+// Sets the logical dots per inch of the offscreen platform's screen of that name, as Windows'
+// display settings change a screen's scale: Qt's offscreen platform takes a new configuration.
+static void SetLogicalDpi(const QString &screen, int dpi)
+{
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    using Read = QJsonObject (*)(QPlatformNativeInterface *);
+    using Write = void (*)(const QJsonObject &, QPlatformNativeInterface *);
+    const auto read = reinterpret_cast<Read>(native->nativeResourceForIntegration("configuration"));
+    const auto write =
+        reinterpret_cast<Write>(native->nativeResourceForIntegration("setConfiguration"));
+    QVERIFY2(read && write, "not Qt's offscreen platform");
+    QJsonObject configuration = read(native);
+    QJsonArray screens = configuration["screens"].toArray();
+    for (QJsonValueRef entry : screens) {
+        QJsonObject each = entry.toObject();
+        if (each["name"].toString() == screen)
+            each["logicalDpi"] = dpi;
+        entry = each;
+    }
+    configuration["screens"] = screens;
+    write(configuration, native);
+    // The screen answers with its new scale at once; its windows hear of it with the platform's
+    // event, delivered here as the system's message would be.
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
+void tst_Look::facesFollowTheScale_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("dpi");
+
+    for (const QString window : {"Form1", "Form2"})
+        for (const int dpi : {120, 144, 192})
+            QTest::addRow("%s, 96 to %d dpi", qPrintable(window), dpi) << window << dpi;
+}
+
+void tst_Look::facesFollowTheScale()
+{
+    QFETCH(QString, window);
+    QFETCH(int, dpi);
+    TForm1 form;
+    QWidget *shown = Window(form, window);
+    QScreen *screen = UnscaledScreen();
+    QVERIFY(screen);
+    ShowOn(shown, screen);
+    if (QTest::currentTestFailed())
+        return;
+    const QString name = screen->name();
+    const auto unscaled = qScopeGuard([&name] { SetLogicalDpi(name, 96); });
+    SetLogicalDpi(name, dpi);
+    QCOMPARE(screen->devicePixelRatio(), dpi / 96.0);
+    ShowsWhole(shown);
+    if (QTest::currentTestFailed())
+        return;
+    SetLogicalDpi(name, 96);
+    QCOMPARE(screen->devicePixelRatio(), 1.0);
+    ShowsWhole(shown);
+}
+
+#endif
 
 QTEST_MAIN(tst_Look)
 #include "tst_look.moc"
