@@ -148,8 +148,25 @@ QFont MemoFont(const QScreen *screen)
 // Qt's engine for a bitmap face maps only the characters from the face's first code to its last,
 // U+0020 to U+00FF, though Windows has the face in the system's code page: any other character it
 // draws in a fallback face of its own choosing, so the Cyrillic letters of a name in code page
-// 1251 came out in another design than the Latin ones, and than the window's. The name goes
-// whole into the TrueType face of the family then, the one a scaled screen takes.
+// 1251 came out in another design than the Latin ones, and than the window's. Within that range
+// it draws a character with the face's picture for the byte of the same number, which is that
+// character only where the code page holds it there: all of ASCII, Latin-1 in code page 1252,
+// while in 1251 an "é" came out as the picture for its byte there. The name goes whole into the
+// TrueType face of the family then, the one a scaled screen takes.
+static bool BitmapDraws(const QRawFont &face, uint character)
+{
+    if (!face.supportsCharacter(character))
+        return false;
+#ifdef Q_OS_WIN
+    if (character >= 0x80) {
+        const char32_t code = character;
+        const QByteArray bytes = QString::fromUcs4(&code, 1).toLocal8Bit();
+        return bytes.size() == 1 && uchar(bytes[0]) == character;
+    }
+#endif
+    return true;
+}
+
 static QFont NameFont(const QScreen *screen, const QString &name)
 {
     const QFont font = WindowFont(screen);
@@ -157,7 +174,7 @@ static QFont NameFont(const QScreen *screen, const QString &name)
     const QRawFont face = QRawFont::fromFont(font);
     const QList<uint> characters = name.toUcs4();
     if (std::all_of(characters.begin(), characters.end(),
-                    [&face](uint character) { return face.supportsCharacter(character); }))
+                    [&face](uint character) { return BitmapDraws(face, character); }))
         return font;
     return WindowFace(true);
 }
