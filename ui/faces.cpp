@@ -1,5 +1,7 @@
 #include "faces.h"
 
+#include "scalechange.h"
+
 #include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
@@ -78,10 +80,8 @@ protected:
             Follow(static_cast<QWidget *>(watched)->windowHandle());
             Apply();
         }
-#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
-        if (event->type() == QEvent::DevicePixelRatioChange)
+        if (IsScaleChange(event))
             Apply();
-#endif
         return false;
     }
 

@@ -2,6 +2,7 @@
 
 #include "faces.h"
 #include "iconsizes.h"
+#include "scalechange.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -65,7 +66,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::Show)
+        // The ink is measured in device pixels: a screen of another scale may need another
+        // width in the same face.
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::Show ||
+            event->type() == QEvent::ScreenChangeInternal || IsScaleChange(event))
             Fit(static_cast<QLabel *>(watched));
         return false;
     }
