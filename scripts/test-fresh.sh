@@ -67,13 +67,14 @@ fi
 # The program run.sh built, and the one the tests proved, hardened as the package is. devscripts
 # comes only now, so that neither command can lean on what it brings. Control flow protection
 # needs every object linked to carry it: a release whose C library's start files lack it cannot
-# give it to any program, and hardening-check then only reports it. Branch protection is
+# give it to any program, and hardening-check then only reports it; so with branch protection,
 # AArch64's (BTI and PAC), which Debian 13's hardening-check asks of every processor.
 if ! fresh_run "$name" 'source scripts/lib/apt.sh && apt_install_missing devscripts >/dev/null &&
         ignore=() &&
         { readelf -n "$(g++ -print-file-name=Scrt1.o)" | grep -q "x86 feature: IBT, SHSTK" ||
           ignore=(--nocfprotection); } &&
-        { [[ $(uname -m) == aarch64 || $(hardening-check --help 2>&1) != *--nobranchprotection* ]] ||
+        { [[ $(hardening-check --help 2>&1) != *--nobranchprotection* ]] ||
+          readelf -n "$(g++ -print-file-name=Scrt1.o)" | grep -q "AArch64 feature: BTI" ||
           ignore+=(--nobranchprotection); } &&
         hardening-check "${ignore[@]}" build-run/ui/quorvel build/ui/quorvel'; then
     echo "FAIL: the programs the README's commands build are not hardened"

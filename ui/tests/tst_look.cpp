@@ -199,10 +199,6 @@ struct TFaces {
 
 } // namespace
 
-// What each scale Windows offers is drawn in, by its percentage: the classic bitmap faces at 100 %,
-// at their own width, and the TrueType faces at every other, narrowed to keep within the labels'
-// widths. Linux has no classic faces of its own: it takes the TrueType faces at 100 % too, unless
-// the test installs wine's MS Sans Serif.
 // The TrueType faces, narrowed: wine has no "Microsoft Sans Serif", whose place takes the first
 // substitute.
 static TFaces TrueTypeFaces()
@@ -216,6 +212,10 @@ static TFaces TrueTypeFaces()
     return {sans, "Liberation Serif", 92};
 }
 
+// What each scale Windows offers is drawn in, by its percentage: the classic bitmap faces at 100 %,
+// at their own width, and the TrueType faces at every other, narrowed to keep within the labels'
+// widths. Linux has no classic faces of its own: it takes the TrueType faces at 100 % too, unless
+// the test installs wine's MS Sans Serif.
 static TFaces ExpectedFaces(qreal scale)
 {
 #ifdef Q_OS_WIN
@@ -577,6 +577,8 @@ void tst_Look::facesFollowTheScale()
     const QString name = screen->name();
     const auto unscaled = qScopeGuard([&name] { SetLogicalDpi(name, 96); });
     SetLogicalDpi(name, dpi);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(screen->devicePixelRatio(), dpi / 96.0);
     ShowsWhole(shown);
     if (QTest::currentTestFailed())
