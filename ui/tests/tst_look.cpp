@@ -248,12 +248,15 @@ static QWidget *Window(TForm1 &form, const QString &name)
     return name == QLatin1String("Form1") ? static_cast<QWidget *>(&form) : form.Form2;
 }
 
-// Shows the window in the middle of the screen; it was shown once before, since the About window
-// centres itself on the desktop when first shown.
+// Shows the window in the middle of the screen. The main window is first shown there, as a window
+// the system starts on a screen; the About window centres itself on the desktop when first shown,
+// so it was shown once before.
 static void ShowOn(QWidget *window, QScreen *screen)
 {
-    window->show();
-    window->hide();
+    if (window->parentWidget()) {
+        window->show();
+        window->hide();
+    }
     window->move(screen->geometry().center() - window->rect().center());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
