@@ -11,6 +11,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 // Makes the window active and waits until it stays so: a window manager may give a window just
@@ -81,18 +85,24 @@ void tst_TForm2::windowFlags()
     QCOMPARE(about->font(), Form->font());
 }
 
+static bool UnderWine()
+{
+#ifdef Q_OS_WIN
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
+
 void tst_TForm2::labels_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("rect");
 
     QTest::newRow("Label5") << "Label5" << QRect(56, 16, 127, 13);
-#ifdef Q_OS_WIN
-    // Under wine MS Sans Serif's copyright line takes 169 columns of ink: the label widens to it.
-    QTest::newRow("Label1") << "Label1" << QRect(40, 40, 169, 13);
-#else
-    QTest::newRow("Label1") << "Label1" << QRect(40, 40, 168, 13);
-#endif
+    // The copyright line is given 168 columns; wine's MS Sans Serif takes 169 columns of ink for
+    // it, and the label widens to them.
+    QTest::newRow("Label1") << "Label1" << QRect(40, 40, UnderWine() ? 169 : 168, 13);
     QTest::newRow("Label2") << "Label2" << QRect(64, 56, 100, 13);
     QTest::newRow("Label3") << "Label3" << QRect(16, 88, 129, 13);
     QTest::newRow("Label4") << "Label4" << QRect(16, 104, 96, 13);
