@@ -74,7 +74,7 @@ if ! fresh_run "$name" 'source scripts/lib/apt.sh && apt_install_missing devscri
         { readelf -n "$(g++ -print-file-name=Scrt1.o)" | grep -q "x86 feature: IBT, SHSTK" ||
           ignore=(--nocfprotection); } &&
         { [[ $(hardening-check --help 2>&1) != *--nobranchprotection* ]] ||
-          readelf -n "$(g++ -print-file-name=Scrt1.o)" | grep -q "AArch64 feature: BTI" ||
+          readelf -n "$(g++ -print-file-name=Scrt1.o)" | grep -q "AArch64 feature: BTI, PAC" ||
           ignore+=(--nobranchprotection); } &&
         hardening-check "${ignore[@]}" build-run/ui/quorvel build/ui/quorvel'; then
     echo "FAIL: the programs the README's commands build are not hardened"

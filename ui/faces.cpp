@@ -149,16 +149,18 @@ QFont MemoFont(const QScreen *screen)
 // U+0020 to U+00FF, though Windows has the face in the system's code page: any other character it
 // draws in a fallback face of its own choosing, so the Cyrillic letters of a name in code page
 // 1251 came out in another design than the Latin ones, and than the window's. Within that range
-// it draws a character with the face's picture for the byte of the same number, which is that
-// character only where the code page holds it there: all of ASCII, Latin-1 in code page 1252,
-// while in 1251 an "é" came out as the picture for its byte there. The name goes whole into the
-// TrueType face of the family then, the one a scaled screen takes.
+// it draws a character right only where the code page holds it at its code: all of ASCII, and
+// Latin-1 in code page 1252, while in 1251 "Café" came out with a bar for its "é". The name goes
+// whole into the TrueType face of the family then, the one a scaled screen takes.
 static bool BitmapDraws(const QRawFont &face, uint character)
 {
     if (!face.supportsCharacter(character))
         return false;
 #ifdef Q_OS_WIN
     if (character >= 0x80) {
+        // The C1 controls have no picture of their own, whatever byte holds them.
+        if (character < 0xA0)
+            return false;
         const char32_t code = character;
         const QByteArray bytes = QString::fromUcs4(&code, 1).toLocal8Bit();
         return bytes.size() == 1 && uchar(bytes[0]) == character;

@@ -468,7 +468,7 @@ void tst_Look::namesAreInOneFace_data()
                               << false;
     QTest::newRow("Latin and Cyrillic") << QString::fromUtf8("Orc \u041E\u0440\u043A") << false;
     // Latin-1 letters are the bitmap face's own where the code page holds them at their codes.
-    const QMap<UINT, bool> latin1InTheBitmapFace = {{1252, true}, {1251, false}};
+    const QMap<UINT, bool> latin1InTheBitmapFace = {{1252, true}, {1250, true}, {1251, false}};
     if (latin1InTheBitmapFace.contains(GetACP()))
         QTest::addRow("Latin-1 in code page %u", GetACP())
             << QString::fromUtf8("Caf\u00E9 \u00FC") << latin1InTheBitmapFace.value(GetACP());
