@@ -1,6 +1,7 @@
 #include "calc.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -27,8 +28,17 @@ std::string DecimalText(std::uint64_t value)
 
 TExtended SkillFactor(std::int32_t term)
 {
-    const TExtended p = ExtendedFromInt(term) * SkillStep;
-    return p + One;
+    // Each factor is worked out the first time any is asked for: a term has 201 values, and the
+    // walks over the whole domain ask for them hundreds of millions of times.
+    static const std::array<TExtended, 201> Factors = [] {
+        std::array<TExtended, 201> factors;
+        for (int t = -100; t <= 100; ++t) {
+            const TExtended p = ExtendedFromInt(t) * SkillStep;
+            factors[static_cast<std::size_t>(t + 100)] = p + One;
+        }
+        return factors;
+    }();
+    return Factors[static_cast<std::size_t>(term + 100)];
 }
 
 std::int32_t StackDamage(const TUnitFigures &figures, std::int32_t damage)

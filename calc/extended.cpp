@@ -70,6 +70,45 @@ private:
     mpfr_t Value;
 };
 
+// The product of two normal values worked out on the significands' 128-bit product, which the
+// calculation's hot path asks for: MPFR's general path costs some fifty times as much, several
+// hundred under an emulated processor. Gives false, and leaves the product to MPFR, for zero
+// and for what lies outside the normal range.
+bool MultiplyNormal(TExtended a, TExtended b, TExtended &product)
+{
+    const int ea = a.SignExponent & 0x7FFF, eb = b.SignExponent & 0x7FFF;
+    if (!(a.Significand >> 63) || !(b.Significand >> 63) || ea == 0 || eb == 0 || ea == 0x7FFF ||
+        eb == 0x7FFF)
+        return false;
+    // From 32-bit halves, since 32-bit processors have no 128-bit integer type.
+    const std::uint64_t al = a.Significand & 0xFFFFFFFF, ah = a.Significand >> 32;
+    const std::uint64_t bl = b.Significand & 0xFFFFFFFF, bh = b.Significand >> 32;
+    const std::uint64_t ll = al * bl, lh = al * bh, hl = ah * bl;
+    const std::uint64_t middle = (ll >> 32) + (lh & 0xFFFFFFFF) + (hl & 0xFFFFFFFF);
+    std::uint64_t high = ah * bh + (lh >> 32) + (hl >> 32) + (middle >> 32);
+    std::uint64_t low = middle << 32 | (ll & 0xFFFFFFFF);
+    // Both significands lie in [2^63, 2^64), so the product lies in [2^126, 2^128).
+    int exponent = ea + eb - ExponentBias;
+    if (high >> 63) {
+        ++exponent;
+    } else {
+        high = high << 1 | low >> 63;
+        low <<= 1;
+    }
+    constexpr std::uint64_t Half = 1ull << 63;
+    if (low > Half || (low == Half && (high & 1))) {
+        if (++high == 0) {
+            high = Half;
+            ++exponent;
+        }
+    }
+    if (exponent <= 0 || exponent >= 0x7FFF)
+        return false;
+    const auto sign = static_cast<std::uint16_t>((a.SignExponent ^ b.SignExponent) & SignBit);
+    product = {high, static_cast<std::uint16_t>(sign | exponent)};
+    return true;
+}
+
 template <typename Operation> TExtended Apply(TExtended a, TExtended b, Operation operation)
 {
     TView x(a), y(b), result;
@@ -127,7 +166,8 @@ TExtended operator+(TExtended a, TExtended b)
 }
 TExtended operator*(TExtended a, TExtended b)
 {
-    return Apply(a, b, mpfr_mul);
+    TExtended product;
+    return MultiplyNormal(a, b, product) ? product : Apply(a, b, mpfr_mul);
 }
 TExtended operator/(TExtended a, TExtended b)
 {

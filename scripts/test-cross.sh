@@ -39,6 +39,11 @@ for target in "${targets[@]}"; do
     arm64)
         need arm64 g++-aarch64-linux-gnu qemu-user-static libmpfr-dev:arm64 libgmp-dev:arm64 \
             libgtest-dev:arm64 pkg-config
+        # Debian's arm64 libraries, and the program, sign their return addresses (PAC). qemu's
+        # default processor checks each signature with the architecture's own cipher, emulated
+        # at a cost that made every function call some ten times dearer; the processor's own
+        # algorithm, which the architecture allows in its place, signs and checks as well.
+        export QEMU_CPU=max,pauth-impdef=on
         build_and_test arm64 aarch64-linux-gnu
         # The whole program too, with Debian's arm64 Qt beside the machine's own, and its
         # widget tests on the offscreen platform; the host's moc and rcc generate the code.
@@ -52,6 +57,7 @@ for target in "${targets[@]}"; do
         cmake --build "$build" -j "$(nproc)" \
             --target quorvel tst_spinedit tst_form1 tst_form2 tst_accessible tst_look
         quorvel_ctest arm64 "$build" -L qtest
+        unset QEMU_CPU
         ;;
     i386)
         need i386 g++-i686-linux-gnu libmpfr-dev:i386 libgmp-dev:i386 libgtest-dev:i386 pkg-config \

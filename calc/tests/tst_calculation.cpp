@@ -148,6 +148,36 @@ TEST(Extended, IntegersEnterExactly)
     EXPECT_EQ(RoundToUInt(ExtendedFromUInt(18446744073709551615u / 2 * 2)), 18446744073709551614u);
 }
 
+// Products as the x87 hardware type gives them, read off it: the operands, then the product.
+struct TProductCase {
+    TExtended A, B, Product;
+};
+const TProductCase ProductCases[] = {
+    {{0x8000000000000001, 0x3FFF}, {0xC000000000000000, 0x4000}, {0xC000000000000002, 0x4000}},
+    {{0x8000000000000003, 0x3FFF}, {0xC000000000000000, 0x4000}, {0xC000000000000004, 0x4000}},
+    {{0xFFFFFFFFFFFFFFFF, 0x3FFF}, {0xFFFFFFFFFFFFFFFF, 0x3FFF}, {0xFFFFFFFFFFFFFFFE, 0x4000}},
+    {{0xFFFFFFFFFFFFFFFF, 0x3FFF}, {0x8000000000000001, 0x3FFF}, {0x8000000000000000, 0x4000}},
+    {{0xFFFFFFFFFFFFFFFF, 0x3FFF}, {0x8000000000000002, 0x3FFF}, {0x8000000000000001, 0x4000}},
+    {{0xFFFFFFFFFFFFFFFE, 0x3FFF}, {0x8000000000000001, 0x3FFF}, {0x8000000000000000, 0x4000}},
+    {{0x8000000000000000, 0x3FFF}, {0xC000000000000000, 0x4000}, {0xC000000000000000, 0x4000}},
+    {{0xF5C28F5C28F5C28F, 0x3FFA}, {0xC600000000000000, 0xC005}, {0xBE147AE147AE147B, 0xC001}},
+    {{0xA666666666666666, 0x3FFF}, {0x9C3C000000000000, 0x400C}, {0xCB1ACCCCCCCCCCCC, 0x400C}},
+    {{0xAAAAAAAAAAAAAAAB, 0x3FFD}, {0x8000000000000000, 0xC002}, {0xAAAAAAAAAAAAAAAB, 0xC000}},
+    {{0, 0}, {0xC000000000000000, 0xC000}, {0, 0x8000}},
+};
+
+TEST(Extended, MultipliesAsTheHardware)
+{
+    // Ties either way, a product of 2 or more or below it, a rounding that carries into the
+    // exponent, signs and zero.
+    for (const TProductCase &c : ProductCases) {
+        for (const TExtended product : {c.A * c.B, c.B * c.A}) {
+            EXPECT_EQ(product.Significand, c.Product.Significand) << std::hex << c.A.Significand;
+            EXPECT_EQ(product.SignExponent, c.Product.SignExponent) << std::hex << c.A.Significand;
+        }
+    }
+}
+
 TEST(Extended, RoundsTiesToEven)
 {
     const TExtended half = ExtendedFromInt(1) / ExtendedFromInt(2);
