@@ -24,8 +24,10 @@ def start_xvfb():
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten",
              "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
         os.close(write)
-        number = os.read(read, 32).decode().strip()
-        os.close(read)
+        # The server writes the number and its newline apart; a pipe closed between the two
+        # ends it.
+        with os.fdopen(read, "rb") as pipe:
+            number = pipe.readline().decode().strip()
         if number:
             return server, ":" + number
         server.wait()

@@ -49,8 +49,10 @@ class Session:
                 ["Xvfb", "-displayfd", str(write), "-screen", "0", "1100x850x24", "-nolisten",
                  "tcp"], pass_fds=[write], stderr=open(xvfb_log, "a"))
             os.close(write)
-            self.outer = ":" + os.read(read, 32).decode().strip()
-            os.close(read)
+            # The server writes the number and its newline apart; a pipe closed between the two
+            # ends it.
+            with os.fdopen(read, "rb") as pipe:
+                self.outer = ":" + pipe.readline().decode().strip()
             if self.outer != ":" and self.answers(20):
                 break
             self.xvfb.kill()
