@@ -1,6 +1,7 @@
 // The 80-bit arithmetic, done by MPFR at 64 bits of precision directly on the TExtended's own
 // significand: an MPFR number of one 64-bit limb has exactly the x87 significand layout, and
-// with 32-bit limbs it is the same 64 bits split in two, the low half first.
+// with 32-bit limbs it is the same 64 bits split in two, the low half first. Products of normal
+// values are worked out on the integers instead.
 #include "calc.h"
 
 #define MPFR_USE_INTMAX_T
@@ -71,9 +72,9 @@ private:
 };
 
 // The product of two normal values worked out on the significands' 128-bit product, which the
-// calculation's hot path asks for: MPFR's general path costs some fifty times as much, several
-// hundred under an emulated processor. Gives false, and leaves the product to MPFR, for zero
-// and for what lies outside the normal range.
+// calculation's hot path asks for: MPFR's general path costs some three times as much, five
+// times under an emulated processor. Gives false, and leaves the product to MPFR, for zero and
+// for what lies outside the normal range.
 bool MultiplyNormal(TExtended a, TExtended b, TExtended &product)
 {
     const int ea = a.SignExponent & 0x7FFF, eb = b.SignExponent & 0x7FFF;

@@ -163,13 +163,15 @@ const TProductCase ProductCases[] = {
     {{0xF5C28F5C28F5C28F, 0x3FFA}, {0xC600000000000000, 0xC005}, {0xBE147AE147AE147B, 0xC001}},
     {{0xA666666666666666, 0x3FFF}, {0x9C3C000000000000, 0x400C}, {0xCB1ACCCCCCCCCCCC, 0x400C}},
     {{0xAAAAAAAAAAAAAAAB, 0x3FFD}, {0x8000000000000000, 0xC002}, {0xAAAAAAAAAAAAAAAB, 0xC000}},
+    {{0x800000000000001F, 0xBFEE}, {0xC000000002000004, 0x4004}, {0xC000000002000033, 0xBFF3}},
+    {{0x800000000000001F, 0xBFEE}, {0xC000000002000004, 0xC004}, {0xC000000002000033, 0x3FF3}},
     {{0, 0}, {0xC000000000000000, 0xC000}, {0, 0x8000}},
 };
 
 TEST(Extended, MultipliesAsTheHardware)
 {
     // Ties either way, a product of 2 or more or below it, a rounding that carries into the
-    // exponent, signs and zero.
+    // exponent, a rest just above a tie only in its lowest bits, signs and zero.
     for (const TProductCase &c : ProductCases) {
         for (const TExtended product : {c.A * c.B, c.B * c.A}) {
             EXPECT_EQ(product.Significand, c.Product.Significand) << std::hex << c.A.Significand;
