@@ -25,26 +25,42 @@ x11_holds_for() {
 # Whether no visible window has exactly this title.
 x11_no_window() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 
+# A session that does not come up is started again from nothing, up to three times: a server
+# that ends or stops answering on a loaded machine leaves no display to wait on. Each failed try
+# says what its server and window manager said.
 x11_start() {
-    local fifo log
+    local try
+    for try in 1 2 3; do
+        x11_start_once && return 0
+        echo "the X session did not start (try $try of 3)"
+        x11_stop
+        XVFB_PID= WM_PID=
+    done
+    return 1
+}
+
+x11_start_once() {
+    local fifo log display=
     fifo=$(mktemp -u)
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" &
-    XVFB_PID=$!
-    read -r -t 20 display <"$fifo"
-    rm -f "$fifo"
-    [[ -n ${display:-} ]] || { echo "Xvfb did not start"; return 1; }
-    export DISPLAY=:$display
-    x11_wait_for Xvfb xdpyinfo || return 1
-    # Without a window manager nothing takes the focus, and keys reach whichever window lies
-    # under the pointer without making it active; a second start covers one that goes away.
     log=$(mktemp)
-    for _ in 1 2; do
-        openbox >"$log" 2>&1 &
-        WM_PID=$!
-        x11_wait_for openbox wmctrl -m && { rm -f "$log"; return 0; }
-        kill "$WM_PID" 2>/dev/null || true
-    done
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>"$log" &
+    XVFB_PID=$!
+    read -r -t 20 display <"$fifo" || true
+    rm -f "$fifo"
+    if [[ -n $display ]]; then
+        export DISPLAY=:$display
+        # Without a window manager nothing takes the focus, and keys reach whichever window
+        # lies under the pointer without making it active.
+        if x11_wait_for Xvfb xdpyinfo; then
+            openbox >>"$log" 2>&1 &
+            WM_PID=$!
+            x11_wait_for openbox wmctrl -m && { rm -f "$log"; return 0; }
+        fi
+    else
+        echo "Xvfb named no display"
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null && echo "Xvfb still runs" || echo "Xvfb has ended"
     cat "$log"
     rm -f "$log"
     return 1
