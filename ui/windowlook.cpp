@@ -27,7 +27,10 @@ constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen
 // so: Qt's own title bar there offers maximise whatever the window's flags say, and once Qt has
 // acknowledged the compositor's maximised configure, its next frame at the fixed size is a
 // protocol error that ends the program. Unmapping the window before that frame is always
-// allowed; it comes back at once in its normal state, as a new surface.
+// allowed; it comes back at once in its normal state, as a new surface. Under X the request
+// alone gives the state back, and the window stays mapped: Qt maps a window again with whatever
+// states its window manager last wrote, so one unmapped before the manager has read the request
+// comes back maximised.
 class TNormalStateKeeper : public QObject {
 public:
     using QObject::QObject;
@@ -36,16 +39,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *window = static_cast<QWidget *>(watched);
+        const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
         if (event->type() == QEvent::WindowStateChange && (window->windowState() & Enlarged)) {
             window->setWindowState(window->windowState() & ~Enlarged);
-            window->hide();
-            window->show();
+            if (!x11) {
+                window->hide();
+                window->show();
+            }
         }
         // An X window manager may enlarge it without saying so in its state (weston's does for a
         // double click on its caption): asked back to its size, it takes it.
         if (event->type() == QEvent::Resize && window->minimumSize() == window->maximumSize() &&
-            window->size() != window->minimumSize() &&
-            QGuiApplication::platformName() == QLatin1String("xcb"))
+            window->size() != window->minimumSize() && x11)
             QMetaObject::invokeMethod(
                 window, [window] { window->resize(window->minimumSize()); }, Qt::QueuedConnection);
         return false;
