@@ -11,7 +11,7 @@ import time
 
 import pyatspi
 
-from checks import check, verdict, wait_for
+from checks import check, failures, verdict, wait_for
 
 CAPTION = "Quorvel info v1.0 beta"
 BACKGROUND = "#204060"
@@ -148,7 +148,12 @@ class Session:
     def alive(self):
         return self.program.poll() is None
 
+    def weston_crashed(self):
+        return bool(self.weston) and self.weston.poll() is not None and self.weston.returncode < 0
+
     def stop(self):
+        # The signal that ended weston before this stop, if one did.
+        self.crashed = -self.weston.returncode if self.weston_crashed() else 0
         for process in (self.program, self.weston, self.xvfb):
             if process and process.poll() is None:
                 process.terminate()
@@ -217,105 +222,119 @@ def quit_with_status_0(session, app, when):
         print("".join(lines[-30:]))
 
 
-def native(program, scratch):
-    session = Session(scratch, xwayland=False)
-    try:
-        if not session.ready:
-            return
-        session.start(program, "wayland")
-        app = application(os.path.basename(program))
-        if not app:
-            return
-        frame = wait_for(session.framed, "the window does not appear at its size")
-        if not frame:
-            return
-        left, top, width, _ = frame
-        session.click(left + 3 + 100, top + 30 + 15)  # into the name box
-        type_figures(session, app, "native")
-        results_are_right(app, "native")
+def native(session, program):
+    session.start(program, "wayland")
+    app = application(os.path.basename(program))
+    if not app:
+        return
+    frame = wait_for(session.framed, "the window does not appear at its size")
+    if not frame:
+        return
+    left, top, width, _ = frame
+    session.click(left + 3 + 100, top + 30 + 15)  # into the name box
+    type_figures(session, app, "native")
+    results_are_right(app, "native")
 
-        # Qt's title bar offers maximise although the window asks for a close button only.
-        session.click(left + width - 40, top + 14)
-        # The next frame is the one that breaks: the focus moves, and the caret blinks.
-        alive = holds(session.alive, 1)
-        session.xdotool("key", "shift+Tab")
-        if not check(alive and holds(session.alive, 1.5), "maximise ended the program"):
-            return
-        frame = wait_for(session.framed, f"after maximise the window is {session.frame()[2:]}", 5)
-        if not frame:
-            return
-        results_are_right(app, "after maximise")
-        left, top, width, _ = frame
-        session.click(left + 60, top + 14, repeat=2)  # a double click on the caption
-        session.xdotool("key", "Tab")
-        check(holds(session.alive, 1.5), "a double click on the caption ended the program")
-        wait_for(session.framed, f"after the double click the window is {session.frame()[2:]}", 5)
+    # Qt's title bar offers maximise although the window asks for a close button only.
+    session.click(left + width - 40, top + 14)
+    # The next frame is the one that breaks: the focus moves, and the caret blinks.
+    alive = holds(session.alive, 1)
+    session.xdotool("key", "shift+Tab")
+    if not check(alive and holds(session.alive, 1.5), "maximise ended the program"):
+        return
+    frame = wait_for(session.framed, f"after maximise the window is {session.frame()[2:]}", 5)
+    if not frame:
+        return
+    results_are_right(app, "after maximise")
+    left, top, width, _ = frame
+    session.click(left + 60, top + 14, repeat=2)  # a double click on the caption
+    session.xdotool("key", "Tab")
+    check(holds(session.alive, 1.5), "a double click on the caption ended the program")
+    wait_for(session.framed, f"after the double click the window is {session.frame()[2:]}", 5)
 
-        controls(named(app, CAPTION))[(pyatspi.ROLE_PUSH_BUTTON, "About")].queryAction().doAction(0)
-        wait_for(lambda: named(app, "About"), "About did not open")
-        # Sent as a child of the main window, so the compositor keeps it above. The protocol log
-        # names an object interface@id up to libwayland 1.21 (Debian 12), interface#id after.
-        log = open(session.program_log).read()
-        check(re.search(r"xdg_toplevel[@#]\d+\.set_parent\(xdg_toplevel[@#]\d+\)", log),
-              "About is not a child of the main window")
-        check(not re.search(r"wl_display[@#]1\.error", log), "a protocol error")
-        quit_with_status_0(session, app, "native")
-    finally:
-        session.stop()
+    controls(named(app, CAPTION))[(pyatspi.ROLE_PUSH_BUTTON, "About")].queryAction().doAction(0)
+    wait_for(lambda: named(app, "About"), "About did not open")
+    # Sent as a child of the main window, so the compositor keeps it above. The protocol log
+    # names an object interface@id up to libwayland 1.21 (Debian 12), interface#id after.
+    log = open(session.program_log).read()
+    check(re.search(r"xdg_toplevel[@#]\d+\.set_parent\(xdg_toplevel[@#]\d+\)", log),
+          "About is not a child of the main window")
+    check(not re.search(r"wl_display[@#]1\.error", log), "a protocol error")
+    quit_with_status_0(session, app, "native")
 
 
-def through_xwayland(program, scratch):
-    session = Session(scratch, xwayland=True)
-    try:
-        if not session.ready:
-            return
-        session.start(program, "xcb")
-        app = application(os.path.basename(program))
-        if not app:
-            return
-        x = dict(os.environ, DISPLAY=session.inner)
-        window = wait_for(lambda: subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name", f"^{CAPTION}$"], env=x,
-            capture_output=True, text=True).stdout.split(), "no X window on XWayland")[0]
+def through_xwayland(session, program):
+    session.start(program, "xcb")
+    app = application(os.path.basename(program))
+    if not app:
+        return
+    x = dict(os.environ, DISPLAY=session.inner)
+    window = wait_for(lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", f"^{CAPTION}$"], env=x,
+        capture_output=True, text=True).stdout.split(), "no X window on XWayland")[0]
 
-        def client_size():
-            info = subprocess.run(["xwininfo", "-id", window], env=x, capture_output=True,
-                                  text=True).stdout
-            return tuple(int(re.search(rf"{k}: +(\d+)", info).group(1))
-                         for k in ("Width", "Height"))
-        check(client_size() == CLIENT, f"client area {client_size()} through XWayland")
+    def client_size():
         info = subprocess.run(["xwininfo", "-id", window], env=x, capture_output=True,
                               text=True).stdout
-        left = int(re.search(r"Absolute upper-left X: +(-?\d+)", info).group(1))
-        top = int(re.search(r"Absolute upper-left Y: +(-?\d+)", info).group(1))
-        session.click(left + 100, top + 15)
-        type_figures(session, app, "XWayland")
-        results_are_right(app, "XWayland")
-        # weston's own frame: a double click on its caption, just above the client area.
-        session.click(left + 60, top - 12, repeat=2)
-        check(holds(session.alive, 1),
-              "a double click on the caption ended the program (XWayland)")
-        wait_for(lambda: client_size() == CLIENT,
-                 f"after the double click the client area is {client_size()} (XWayland)", 5)
-        controls(named(app, CAPTION))[(pyatspi.ROLE_PUSH_BUTTON, "About")].queryAction().doAction(0)
-        about = wait_for(lambda: subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name", "^About$"], env=x,
-            capture_output=True, text=True).stdout.split(), "About did not open (XWayland)")
-        if about:
-            transient = subprocess.run(["xprop", "-id", about[0], "WM_TRANSIENT_FOR"], env=x,
-                                       capture_output=True, text=True).stdout
-            check(hex(int(window)) in transient, f"About is not the main window's: {transient}")
-        quit_with_status_0(session, app, "XWayland")
-    finally:
-        session.stop()
+        return tuple(int(re.search(rf"{k}: +(\d+)", info).group(1))
+                     for k in ("Width", "Height"))
+    check(client_size() == CLIENT, f"client area {client_size()} through XWayland")
+    info = subprocess.run(["xwininfo", "-id", window], env=x, capture_output=True,
+                          text=True).stdout
+    left = int(re.search(r"Absolute upper-left X: +(-?\d+)", info).group(1))
+    top = int(re.search(r"Absolute upper-left Y: +(-?\d+)", info).group(1))
+    session.click(left + 100, top + 15)
+    type_figures(session, app, "XWayland")
+    results_are_right(app, "XWayland")
+    # weston's own frame: a double click on its caption, just above the client area.
+    session.click(left + 60, top - 12, repeat=2)
+    check(holds(session.alive, 1),
+          "a double click on the caption ended the program (XWayland)")
+    wait_for(lambda: client_size() == CLIENT,
+             f"after the double click the client area is {client_size()} (XWayland)", 5)
+    controls(named(app, CAPTION))[(pyatspi.ROLE_PUSH_BUTTON, "About")].queryAction().doAction(0)
+    about = wait_for(lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "^About$"], env=x,
+        capture_output=True, text=True).stdout.split(), "About did not open (XWayland)")
+    if about:
+        transient = subprocess.run(["xprop", "-id", about[0], "WM_TRANSIENT_FOR"], env=x,
+                                   capture_output=True, text=True).stdout
+        check(hex(int(window)) in transient, f"About is not the main window's: {transient}")
+    quit_with_status_0(session, app, "XWayland")
+
+
+def in_session(part, program, scratch, xwayland):
+    """Runs a part in a session of its own. weston 14 now and then dies of a null pointer as a
+    child window maps (in its desktop library, with this program as with its versions before):
+    such a run proves nothing of the program, so the part runs once more from nothing, and a
+    second crash fails."""
+    for attempt in (1, 2):
+        before = len(failures)
+        session = Session(scratch, xwayland)
+        try:
+            if session.ready:
+                part(session, program)
+        except Exception:
+            # A session whose compositor has crashed answers nothing the part expects.
+            if not session.weston_crashed():
+                raise
+        finally:
+            session.stop()
+        if not session.crashed:
+            return
+        if attempt == 1:
+            print(f"weston ended by signal {session.crashed} in {part.__name__}: once more",
+                  flush=True)
+            del failures[before:]
+    check(False, f"weston ended by signal {session.crashed} twice in {part.__name__}")
 
 
 def main():
     program = os.path.realpath(sys.argv[1])
     with tempfile.TemporaryDirectory() as scratch:
         open(os.path.join(scratch, "units.qvl"), "w").close()
-        native(program, scratch)
-        through_xwayland(program, scratch)
+        in_session(native, program, scratch, xwayland=False)
+        in_session(through_xwayland, program, scratch, xwayland=True)
     return verdict()
 
 
