@@ -39,10 +39,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *window = static_cast<QWidget *>(watched);
-        const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
         if (event->type() == QEvent::WindowStateChange && (window->windowState() & Enlarged)) {
             window->setWindowState(window->windowState() & ~Enlarged);
-            if (!x11) {
+            if (!X11) {
                 window->hide();
                 window->show();
             }
@@ -50,11 +49,14 @@ protected:
         // An X window manager may enlarge it without saying so in its state (weston's does for a
         // double click on its caption): asked back to its size, it takes it.
         if (event->type() == QEvent::Resize && window->minimumSize() == window->maximumSize() &&
-            window->size() != window->minimumSize() && x11)
+            window->size() != window->minimumSize() && X11)
             QMetaObject::invokeMethod(
                 window, [window] { window->resize(window->minimumSize()); }, Qt::QueuedConnection);
         return false;
     }
+
+private:
+    const bool X11 = QGuiApplication::platformName() == QLatin1String("xcb");
 };
 
 // A label at least as wide as the layout gives it, and wider where its text needs more in the
