@@ -4,6 +4,7 @@
 # its caller only what apt.sh's x11_packages installs.
 XVFB_PID=
 WM_PID=
+X11_LOG=
 
 # Waits up to 10 s for a command to succeed; says which part of the session did not answer.
 x11_wait_for() {
@@ -33,18 +34,17 @@ x11_start() {
     for try in 1 2 3; do
         x11_start_once && return 0
         echo "the X session did not start (try $try of 3)"
-        x11_stop
-        XVFB_PID= WM_PID=
+        x11_end
     done
     return 1
 }
 
 x11_start_once() {
-    local fifo log display=
+    local fifo display=
     fifo=$(mktemp -u)
     mkfifo "$fifo"
-    log=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>"$log" &
+    X11_LOG=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>>"$X11_LOG" &
     XVFB_PID=$!
     read -r -t 20 display <"$fifo" || true
     rm -f "$fifo"
@@ -53,17 +53,21 @@ x11_start_once() {
         # Without a window manager nothing takes the focus, and keys reach whichever window
         # lies under the pointer without making it active.
         if x11_wait_for Xvfb xdpyinfo; then
-            openbox >>"$log" 2>&1 &
+            openbox >>"$X11_LOG" 2>&1 &
             WM_PID=$!
-            x11_wait_for openbox wmctrl -m && { rm -f "$log"; return 0; }
+            x11_wait_for openbox wmctrl -m && return 0
         fi
     else
         echo "Xvfb named no display"
     fi
-    kill -0 "$XVFB_PID" 2>/dev/null && echo "Xvfb still runs" || echo "Xvfb has ended"
-    cat "$log"
-    rm -f "$log"
+    if x11_server_runs; then echo "Xvfb still runs"; else echo "Xvfb has ended"; fi
+    cat "$X11_LOG"
     return 1
+}
+
+# Whether the server still runs: one that ended is a zombie until it is waited for.
+x11_server_runs() {
+    [[ -n $XVFB_PID && -r /proc/$XVFB_PID/stat && $(cut -d' ' -f3 "/proc/$XVFB_PID/stat") != Z ]]
 }
 
 # The session, run from a scratch folder that holds an empty units.qvl; both go at exit.
@@ -76,10 +80,20 @@ x11_start_in_scratch_folder() {
 }
 
 x11_stop() {
+    if [[ -n $XVFB_PID ]] && ! x11_server_runs; then
+        echo "Xvfb ended before the test did; what it and openbox said:"
+        cat "$X11_LOG"
+    fi
+    x11_end
+}
+
+x11_end() {
     # Either may have ended already; the other must still go.
     if [[ -n $WM_PID ]]; then kill "$WM_PID" 2>/dev/null || true; fi
     if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
     wait 2>/dev/null || true
+    rm -f "$X11_LOG"
+    XVFB_PID= WM_PID= X11_LOG=
 }
 
 # The id of the visible window with exactly this title, waiting up to 10 s (or $2 s) for it.
