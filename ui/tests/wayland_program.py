@@ -4,10 +4,12 @@ Xvfb into weston's seat; the texts are read through AT-SPI, the window's place a
 weston's screenshots. Run inside dbus-run-session."""
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 import pyatspi
 
@@ -16,6 +18,8 @@ from checks import check, failures, verdict, wait_for
 CAPTION = "Quorvel info v1.0 beta"
 BACKGROUND = "#204060"
 CLIENT = (201, 289)
+CRASH_SIGNALS = {signal.SIGSEGV, signal.SIGBUS, signal.SIGABRT, signal.SIGILL, signal.SIGFPE,
+                 signal.SIGTRAP}
 
 
 def holds(condition, seconds):
@@ -149,7 +153,9 @@ class Session:
         return self.program.poll() is None
 
     def weston_crashed(self):
-        return bool(self.weston) and self.weston.poll() is not None and self.weston.returncode < 0
+        """Whether weston ended of a fault of its own; an outside kill is no crash of weston's."""
+        return (self.weston is not None and self.weston.poll() is not None and
+                -self.weston.returncode in CRASH_SIGNALS)
 
     def stop(self):
         # The signal that ended weston before this stop, if one did.
@@ -305,9 +311,9 @@ def through_xwayland(session, program):
 
 def in_session(part, program, scratch, xwayland):
     """Runs a part in a session of its own. weston 14 now and then dies of a null pointer as a
-    child window maps (in its desktop library, with this program as with its versions before):
-    such a run proves nothing of the program, so the part runs once more from nothing, and a
-    second crash fails."""
+    child window maps (in its desktop library, with this program as with the one before): such a
+    run proves nothing of the program, so the part runs once more in a new session, and a second
+    crash fails."""
     for attempt in (1, 2):
         before = len(failures)
         session = Session(scratch, xwayland)
@@ -318,13 +324,17 @@ def in_session(part, program, scratch, xwayland):
             # A session whose compositor has crashed answers nothing the part expects.
             if not session.weston_crashed():
                 raise
+            traceback.print_exc()
         finally:
             session.stop()
         if not session.crashed:
             return
+        # The next session writes its own logs over these.
+        lines = open(session.weston_log, errors="replace").readlines()[-15:]
+        print(f"weston ended by signal {session.crashed} in {part.__name__}; its last lines:",
+              "".join(lines), sep="\n", flush=True)
         if attempt == 1:
-            print(f"weston ended by signal {session.crashed} in {part.__name__}: once more",
-                  flush=True)
+            print(f"{part.__name__} once more", flush=True)
             del failures[before:]
     check(False, f"weston ended by signal {session.crashed} twice in {part.__name__}")
 
