@@ -47,6 +47,24 @@ x11_click "$main" 160 100 # Save
 printf 'Knight%15s4.33333333333333\r\n' '' >expected.qvl
 x11_wait_bytes units.qvl expected.qvl || fail "units.qvl holds '$(cat -A units.qvl)'"
 
+# Made full screen by its window manager (as a user's shortcut asks), the window asks its state
+# back: at its size, shown, the results kept. openbox does not maximise a window of fixed size;
+# asked to, it leaves it as it is.
+normal() {
+    local states
+    states=$(xprop -id "$main" _NET_WM_STATE)
+    [[ $(x11_client_size "$main") == "201 x 289" && $states != *MAXIMIZED* &&
+        $states != *FULLSCREEN* ]]
+}
+for state in maximized_vert,maximized_horz fullscreen; do
+    wmctrl -i -r "$main" -b "add,$state"
+    x11_wait_for "the window back from $state" normal ||
+        fail "after $state: $(x11_client_size "$main"), $(xprop -id "$main" _NET_WM_STATE)"
+    x11_holds_for 1 normal || fail "the window did not stay at its size after $state"
+    x11_window "Quorvel info v1.0 beta" 1 >/dev/null || fail "the window went away after $state"
+    [[ $(x11_copy_text "$main" 140 185) == "44-67" ]] || fail "after $state the results went"
+done
+
 x11_click "$main" 160 132 # Quit
 ended "$pid" || fail "the program is still running after Quit"
 wait "$pid" || fail "the program exited with status $?"
