@@ -2,12 +2,13 @@
 # The Windows installer under wine, in a private X session: a silent install for the current user
 # from a folder where a DLL of the name of each DLL the installer's stub loads was planted,
 # the Start-menu shortcut's program started as the shortcut starts it (in the Documents folder,
-# where the installer made an empty units.qvl), a calculation and a Save, then a silent uninstall
-# that leaves only that units.qvl and one of the player's beside the program, which an uninstall
-# pressing through its windows names last, and one that keeps its entry while a file it installed
-# is held open; then the portable zip unpacked into Downloads, its program started
-# there as Explorer starts it, and a Save into the unit list it comes with. Run
-# scripts/windows/package-windows.sh first.
+# where the installer made an empty units.qvl), a calculation and a Save, then the entry's quiet
+# uninstall as a script runs it, which removes nothing while the program runs and otherwise leaves
+# only that units.qvl and one of the player's beside the program, as the silent uninstall that
+# Settings starts does, and which an uninstall pressing through its windows names last, and one
+# that keeps its entry while a file it installed is held open; then the portable zip unpacked
+# into Downloads, its program started there as Explorer starts it, and a Save into the unit list
+# it comes with. Run scripts/windows/package-windows.sh first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib/apt.sh"
@@ -95,7 +96,7 @@ quiet_uninstall() {
 # ended, and with it the folder, but for the player's units.qvl.
 quietly_uninstalled() {
     local left
-    left=$(ls -A "$installed" | grep -vx -e units.qvl -e uninstall.exe) || true
+    left=$(find "$installed" -mindepth 1 -maxdepth 1 ! -name units.qvl ! -name uninstall.exe)
     [[ -z $left ]] || fail "$1: left when its command ended: $left"
     [[ -e "$programs/Quorvel info.lnk" ]] && fail "$1: the shortcut is still there"
     win reg query "$key" >/dev/null 2>&1 && fail "$1: still in the installed programs"
