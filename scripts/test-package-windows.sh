@@ -2,12 +2,13 @@
 # The Windows installer under wine, in a private X session: a silent install for the current user
 # from a folder where a DLL of the name of each DLL the installer's stub loads was planted,
 # the Start-menu shortcut's program started as the shortcut starts it (in the Documents folder,
-# where the installer made an empty units.qvl), a calculation and a Save, then a silent uninstall
-# that leaves only that units.qvl and one of the player's beside the program, which an uninstall
-# pressing through its windows names last, and one that keeps its entry while a file it installed
-# is held open; then the portable zip unpacked into Downloads, its program started
-# there as Explorer starts it, and a Save into the unit list it comes with. Run
-# scripts/windows/package-windows.sh first.
+# where the installer made an empty units.qvl), a calculation and a Save, then the entry's quiet
+# uninstall as a script runs it, which removes nothing while the program runs and otherwise leaves
+# only that units.qvl and one of the player's beside the program, as the silent uninstall that
+# Settings starts does, and which an uninstall pressing through its windows names last, and one
+# that keeps its entry while a file it installed is held open; then the portable zip unpacked
+# into Downloads, its program started there as Explorer starts it, and a Save into the unit list
+# it comes with. Run scripts/windows/package-windows.sh first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib/apt.sh"
@@ -76,20 +77,43 @@ printf 'Unit%17s1\r\n' '' >"$SCRATCH/expected.qvl"
 x11_wait_bytes "$documents/units.qvl" "$SCRATCH/expected.qvl" ||
     fail "Documents\\units.qvl holds '$(od -c "$documents/units.qvl" | head -2)'"
 # While the program runs, installing and uninstalling ask to close it; silently, they give up and
-# leave everything as it was. The uninstaller runs in place (_?=), to be waited for.
+# leave everything as it was.
 status=0
 timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || status=$?
 [[ $status == 2 ]] || fail "installing while the program runs ended with $status, not 2"
-# The folder after _?= goes unquoted, as no program's arguments can be given: through a batch file.
-install_dir=$(win cmd /c echo %LOCALAPPDATA%\\Programs\\Quorvel info | tr -d '\r')
-printf '@"%s\\uninstall.exe" /S _?=%s\r\n@exit /b %%errorlevel%%\r\n' "$install_dir" "$install_dir" \
-    >"$SCRATCH/uninstall-here.bat"
-uninstall_here() { timeout 120 "${wine[@]}" cmd /c "Z:${SCRATCH//\//\\}\\uninstall-here.bat"; }
+# The entry's quiet uninstall as a script or a package manager runs it: the command line read from
+# the registry, run through cmd, which waits for it and ends with its exit code.
+quiet_uninstall() {
+    local command
+    command=$(win reg query "$key" /v QuietUninstallString 2>/dev/null | tr -d '\r' |
+        sed -n 's/^ *QuietUninstallString  *REG_SZ  *//p')
+    [[ -n $command ]] || fail "the entry has no QuietUninstallString"
+    printf '@%s\r\n@exit /b %%errorlevel%%\r\n' "$command" >"$SCRATCH/quiet-uninstall.bat"
+    timeout 120 "${wine[@]}" cmd /c "Z:${SCRATCH//\//\\}\\quiet-uninstall.bat"
+}
+# When the quiet uninstall's command ends, the program, its licences, its shortcut and its entry
+# are gone; its uninstaller, which Windows lets nothing remove while it runs, follows once it has
+# ended, and with it the folder, but for the player's units.qvl.
+quietly_uninstalled() {
+    local left
+    left=$(find "$installed" -mindepth 1 -maxdepth 1 ! -name units.qvl ! -name uninstall.exe)
+    [[ -z $left ]] || fail "$1: left when its command ended: $left"
+    [[ -e "$programs/Quorvel info.lnk" ]] && fail "$1: the shortcut is still there"
+    win reg query "$key" >/dev/null 2>&1 && fail "$1: still in the installed programs"
+    for _ in $(seq 100); do [[ -e $installed/uninstall.exe ]] || break; sleep 0.1; done
+    [[ $(ls -A "$installed") == units.qvl ]] || fail "$1: left behind: $(find "$installed")"
+}
+# What the program leaves where it is installed, and where the player finds it.
+traces() {
+    find "$installed" "$programs" "$documents/units.qvl" | sort
+    win reg query "$key" 2>/dev/null | tr -d '\r'
+}
+before=$(traces)
 status=0
-uninstall_here || status=$?
-[[ $status == 2 ]] || fail "uninstalling while the program runs ended with $status, not 2"
-[[ -f $installed/quorvel.exe ]] || fail "uninstalling while the program runs removed it"
-win reg query "$key" >/dev/null 2>&1 || fail "uninstalling while the program runs removed its entry"
+quiet_uninstall || status=$?
+[[ $status == 2 ]] || fail "the quiet uninstall while the program runs ended with $status, not 2"
+[[ $(traces) == "$before" ]] ||
+    fail "the quiet uninstall while the program runs changed: $(diff <(echo "$before") <(traces))"
 click 160 132 # Quit
 for _ in $(seq 100); do xdotool search --onlyvisible --name '^Quorvel info v1.0 beta$' \
     >/dev/null 2>&1 || break; sleep 0.1; done
@@ -97,8 +121,18 @@ for _ in $(seq 100); do xdotool search --onlyvisible --name '^Quorvel info v1.0 
 # A unit list of the player's beside the program, as the zip keeps one: the uninstaller removes
 # everything else, and leaves it in its folder.
 printf 'Mine                 2\r\n' | "${as_user[@]}" tee "$installed/units.qvl" >/dev/null
-# NSIS's uninstaller runs from a copy of itself and returns at once: wait for its work, whose
-# last removal is the licences' folder, after the uninstaller, the shortcut and the entry.
+quiet_uninstall || fail "the quiet uninstall ended with $?"
+quietly_uninstalled "the quiet uninstall"
+[[ $(cat "$installed/units.qvl") == $'Mine                 2\r' ]] ||
+    fail "the player's units.qvl holds '$(od -c "$installed/units.qvl" | head -2)'"
+[[ -f $documents/units.qvl ]] || fail "the quiet uninstall removed Documents\\units.qvl"
+
+# Installed again over the player's list, and uninstalled as the installed programs' list starts
+# it, silently: NSIS's uninstaller then runs from a copy of itself and returns at once. Its work
+# is waited for, whose last removal is the licences' folder, after the uninstaller, the shortcut
+# and the entry.
+timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || fail "the install over the player's list failed"
+[[ -f $installed/units.qvl ]] || fail "the install removed the player's units.qvl"
 timeout 120 "${wine[@]}" "$installed/uninstall.exe" /S || fail "the silent uninstall failed"
 for _ in $(seq 300); do [[ -e $installed/licences ]] || break; sleep 0.1; done
 [[ $(ls -A "$installed") == units.qvl ]] || fail "left behind: $(find "$installed")"
@@ -108,10 +142,10 @@ for _ in $(seq 300); do [[ -e $installed/licences ]] || break; sleep 0.1; done
 win reg query "$key" >/dev/null 2>&1 && fail "still in the installed programs"
 [[ -f $documents/units.qvl ]] || fail "the uninstaller removed units.qvl"
 
-# Installed again over the player's list, and uninstalled as a player does, pressing each button
-# the uninstaller shows: its last words name the list it leaves.
-timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || fail "the install over the player's list failed"
-[[ -f $installed/units.qvl ]] || fail "the install removed the player's units.qvl"
+# Installed once more, and uninstalled as a player does, pressing each button the uninstaller
+# shows: its last words name the list it leaves.
+timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || fail "the install before the buttons failed"
+install_dir=$(win cmd /c echo %LOCALAPPDATA%\\Programs\\Quorvel info | tr -d '\r')
 x86_64-w64-mingw32-g++-posix -municode -static -o "$SCRATCH/dialogs.exe" "$root/ui/tests/win_dialogs.cpp"
 words=$(timeout 120 "${wine[@]}" "$SCRATCH/dialogs.exe" 100 "\"$install_dir\\uninstall.exe\" _?=$install_dir" | tr -d '\r') ||
     fail "the uninstall that pressed its buttons ended with $?"
@@ -130,15 +164,15 @@ exec 9>"$SCRATCH/hold"
 for _ in $(seq 300); do grep -q held "$SCRATCH/held" && break; sleep 0.1; done
 grep -q held "$SCRATCH/held" || fail "the licence could not be held open"
 status=0
-uninstall_here || status=$?
+quiet_uninstall || status=$?
 exec 9>&-
 wait $holder
 [[ $status == 4 ]] || fail "uninstalling with a file held open ended with $status, not 4"
 [[ -f $installed/licences/SOURCES.txt && -f $installed/uninstall.exe ]] ||
     fail "uninstalling with a file held open removed it or the uninstaller"
 win reg query "$key" >/dev/null 2>&1 || fail "uninstalling with a file held open removed its entry"
-uninstall_here || fail "the uninstall once the file was free"
-win reg query "$key" >/dev/null 2>&1 && fail "still in the installed programs once the file was free"
+quiet_uninstall || fail "the uninstall once the file was free ended with $?"
+quietly_uninstalled "the uninstall once the file was free"
 
 # A Documents folder the installer may not write: it says the list could not be made.
 rm "$documents/units.qvl"
@@ -149,8 +183,8 @@ chmod u+w "$documents"
 [[ $status == 3 ]] || fail "an install that could not make the list ended with $status, not 3"
 [[ -e $documents/units.qvl ]] && fail "a unit list was made in a read-only Documents"
 [[ -f $installed/quorvel.exe ]] || fail "the program was not installed beside the failed list"
-uninstall_here || fail "the uninstall after it failed"
-win reg query "$key" >/dev/null 2>&1 && fail "still in the installed programs after the uninstall"
+quiet_uninstall || fail "the uninstall after it failed ended with $?"
+quietly_uninstalled "the uninstall after it failed"
 
 # The portable zip as a player meets it: unpacked where downloads land, started from its folder.
 downloads=$(windows_path "$(win cmd /c echo %USERPROFILE%\\Downloads | tr -d '\r')")

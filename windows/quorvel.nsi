@@ -11,6 +11,8 @@ ManifestDPIAware true
 !define VERSION "1.0.0 beta"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\org.example.QuorvelInfo"
 
+!include FileFunc.nsh
+
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
@@ -82,7 +84,9 @@ listDone:
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\quorvel.exe"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    ; Run without _?=, the uninstaller starts a copy of itself in the temp folder and ends at once,
+    ; with 0: run in place, it ends when its work does, with that work's exit code.
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
@@ -113,6 +117,42 @@ listed:
     FindClose $3
 FunctionEnd
 
+; Set when everything the installer put there is gone but the uninstaller, which runs in place.
+Var LeftItself
+
+; Windows neither deletes nor moves the file of a running uninstaller, which holds it open: run in
+; place (_?=), the uninstaller leaves a copy of itself in the temp folder, which removes it, and its
+; folder when that is empty, once it has ended. That copy stays in the temp folder.
+Function un.onUninstSuccess
+    StrCmp $LeftItself 1 0 done
+    GetTempFileName $0
+    CopyFiles /SILENT "$EXEPATH" $0
+    ; A process's working folder cannot be removed: the copy's is the temp folder.
+    SetOutPath "$TEMP"
+    Exec '"$0" /S /RemoveUninstaller _?=$INSTDIR'
+done:
+FunctionEnd
+
+Function un.onInit
+    ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "/RemoveUninstaller" $1
+    IfErrors done
+    ; The uninstaller ends as soon as it has started this: 30 seconds are ample.
+    StrCpy $1 0
+retry:
+    Delete "$INSTDIR\uninstall.exe"
+    IfFileExists "$INSTDIR\uninstall.exe" 0 removed
+    IntOp $1 $1 + 1
+    IntCmp $1 300 removed
+    Sleep 100
+    Goto retry
+removed:
+    RMDir "$INSTDIR"
+    Quit
+done:
+FunctionEnd
+
 ; Everything the installer put there, and nothing else: the unit list in Documents, and any file
 ; of the player's beside the program, stay.
 Section "Uninstall"
@@ -133,8 +173,9 @@ removed:
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
     RMDir "$INSTDIR\licences"
     RMDir "$INSTDIR"
+    IfFileExists "$INSTDIR\uninstall.exe" 0 +2
+    StrCpy $LeftItself 1
     ; A folder that stays holds the player's own files: they are named, and left where they are.
-    ; (An uninstaller run in place, with _?=, cannot remove itself, nor so its folder.)
     IfFileExists "$INSTDIR\*.*" 0 done
     StrCpy $R1 ""
     StrCpy $0 "$INSTDIR"
