@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -51,6 +52,8 @@ private slots:
 #else
     void facesFollowTheScale_data();
     void facesFollowTheScale();
+    void labelsFollowTheScale_data();
+    void labelsFollowTheScale();
 #endif
 };
 
@@ -556,6 +559,30 @@ static void SetLogicalDpi(const QString &screen, int dpi)
     QWindowSystemInterface::flushWindowSystemEvents();
 }
 
+// Shows the window on the test's first unscaled screen, gives that screen each scale of the
+// list in turn, by its percentage, and checks the window at each; the screen is set back to
+// 100 % afterwards.
+static void StepScale(QWidget *window, const QList<int> &percents,
+                      const std::function<void(int percent)> &check)
+{
+    QScreen *screen = UnscaledScreen();
+    QVERIFY(screen);
+    ShowOn(window, screen);
+    if (QTest::currentTestFailed())
+        return;
+    const QString name = screen->name();
+    const auto unscaled = qScopeGuard([&name] { SetLogicalDpi(name, 96); });
+    for (const int percent : percents) {
+        SetLogicalDpi(name, 96 * percent / 100);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(screen->devicePixelRatio(), percent / 100.0);
+        check(percent);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
 void tst_Look::facesFollowTheScale_data()
 {
     QTest::addColumn<QString>("window");
@@ -572,23 +599,67 @@ void tst_Look::facesFollowTheScale()
     QFETCH(int, dpi);
     TForm1 form;
     QWidget *shown = Window(form, window);
-    QScreen *screen = UnscaledScreen();
-    QVERIFY(screen);
-    ShowOn(shown, screen);
-    if (QTest::currentTestFailed())
-        return;
-    const QString name = screen->name();
-    const auto unscaled = qScopeGuard([&name] { SetLogicalDpi(name, 96); });
-    SetLogicalDpi(name, dpi);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(screen->devicePixelRatio(), dpi / 96.0);
-    ShowsWhole(shown);
-    if (QTest::currentTestFailed())
-        return;
-    SetLogicalDpi(name, 96);
-    QCOMPARE(screen->devicePixelRatio(), 1.0);
-    ShowsWhole(shown);
+    StepScale(shown, {dpi * 100 / 96, 100}, [shown](int) { ShowsWhole(shown); });
+}
+
+// The widths of the labels whose ink needs more than their design's width at some scales, as
+// the window shows them when first shown at that percentage, in the TrueType face.
+static QMap<QString, int> LabelWidths(const QString &window, int percent)
+{
+    // Form1's Label3 is the dash between the damage boxes, Label9 "Quantity".
+    const QMap<int, QMap<QString, int>> form1 = {{100, {{"Label3", 3}, {"Label9", 39}}},
+                                                 {125, {{"Label3", 4}, {"Label9", 40}}},
+                                                 {150, {{"Label3", 4}, {"Label9", 40}}},
+                                                 {175, {{"Label3", 4}, {"Label9", 40}}},
+                                                 {200, {{"Label3", 4}, {"Label9", 39}}}};
+    return window == QLatin1String("Form1") ? form1.value(percent) : QMap<QString, int>();
+}
+
+void tst_Look::labelsFollowTheScale_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+
+    // Every step between two of Windows' scales on the screen a window stays on: a step between
+    // two scaled screens keeps the TrueType face, and so changes no font.
+    const int percents[] = {100, 125, 150, 175, 200};
+    for (const QString window : {"Form1", "Form2"})
+        for (const int from : percents)
+            for (const int to : percents)
+                if (to != from)
+                    QTest::addRow("%s, %d to %d %%", qPrintable(window), from, to)
+                        << window << from << to;
+}
+
+void tst_Look::labelsFollowTheScale()
+{
+    QFETCH(QString, window);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    TForm1 form;
+    QWidget *shown = Window(form, window);
+    StepScale(shown, {from, to}, [shown, &window](int percent) {
+        ShowsWhole(shown);
+        if (QTest::currentTestFailed() || !ExpectedFaces(percent / 100.0).AsShown)
+            return;
+        const QMap<QString, int> widths = LabelWidths(window, percent);
+        for (auto label = widths.begin(); label != widths.end(); ++label) {
+            // The main window holds the About window, whose labels have the same names.
+            const QList<QLabel *> named = shown->findChildren<QLabel *>(label.key());
+            const auto own = std::find_if(named.begin(), named.end(), [shown](QLabel *each) {
+                return each->window() == shown;
+            });
+            QVERIFY(own != named.end());
+            if ((*own)->width() != label.value())
+                QFAIL(
+                    qPrintable(QString("%1 is %2 pixels wide at %3 %, where shown afresh it is %4")
+                                   .arg(label.key())
+                                   .arg((*own)->width())
+                                   .arg(percent)
+                                   .arg(label.value())));
+        }
+    });
 }
 
 #endif
