@@ -2,18 +2,15 @@
 
 #include "scalechange.h"
 
-#include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
 #include <QHash>
 #include <QLineEdit>
-#include <QPointer>
 #include <QRawFont>
 #include <QScreen>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -55,61 +52,21 @@ QFont ClassicFont(const QString &family, bool trueType)
     return font;
 }
 
-// Follows the screen that a widget's window is on, and that screen's scale. Qt tells a window of
-// another screen by its QWindow's screenChanged. A change of a screen's scale (Windows' display
-// settings) Qt 6.4 tells by the screen's logicalDotsPerInchChanged, after the new scale is in
-// place; from Qt 6.6 the window gets an event of its own, and the screen's logical dots per inch,
-// which are its dots per inch divided by the scale, no longer change.
+// Gives a widget its face again whenever its window's screen or that screen's scale changes.
 class TFaceKeeper : public QObject {
 public:
     TFaceKeeper(QWidget *widget, std::function<QFont(const QScreen *)> face)
         : QObject(widget), Widget(widget), Face(std::move(face))
     {
-        widget->window()->installEventFilter(this);
+        FollowScale(widget, this, [this] { Apply(); });
         Apply();
     }
 
     void Apply() { Widget->setFont(Face(Widget->screen())); }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // A window has its QWindow once it is shown, and may be given a new one after it was
-        // hidden; where it stands may have changed while it was hidden.
-        if (event->type() == QEvent::Show) {
-            Follow(static_cast<QWidget *>(watched)->windowHandle());
-            Apply();
-        }
-        if (IsScaleChange(event))
-            Apply();
-        return false;
-    }
-
 private:
-    void Follow(QWindow *window)
-    {
-        if (!window || window == Watched)
-            return;
-        Watched = window;
-        connect(window, &QWindow::screenChanged, this, [this](QScreen *screen) {
-            FollowScale(screen);
-            Apply();
-        });
-        FollowScale(window->screen());
-    }
-
-    void FollowScale(QScreen *screen)
-    {
-        disconnect(ScaleChange);
-        if (screen)
-            ScaleChange =
-                connect(screen, &QScreen::logicalDotsPerInchChanged, this, &TFaceKeeper::Apply);
-    }
-
     QWidget *Widget;
     std::function<QFont(const QScreen *)> Face;
-    QPointer<QWindow> Watched;
-    QMetaObject::Connection ScaleChange;
 };
 
 } // namespace

@@ -1,17 +1,13 @@
-// Whether an event tells a widget that its window's scale changed.
+// One notice, for everything that depends on them, of the screen a window is on and its scale.
 #pragma once
 
-#include <QEvent>
-#include <QtGlobal>
+#include <functional>
 
-// Qt 6.6 and later tell a window and its widgets by QEvent::DevicePixelRatioChange, a number no
-// earlier Qt gives an event: a build against Qt 6.4 meets it when it runs with a later Qt, as
-// Debian 12's package does on Debian 13.
-inline bool IsScaleChange(const QEvent *event)
-{
-    constexpr auto DevicePixelRatioChange = QEvent::Type(222);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
-    static_assert(DevicePixelRatioChange == QEvent::DevicePixelRatioChange);
-#endif
-    return event->type() == DevicePixelRatioChange;
-}
+class QObject;
+class QWidget;
+
+// Calls `changed`, for as long as `follower` lives, whenever the widget's window is shown and
+// whenever the screen it is on, or that screen's scale, has changed since it was last called:
+// the window moved to another screen, or the display settings gave its screen another scale.
+// The widget must be in its window already.
+void FollowScale(QWidget *widget, QObject *follower, std::function<void()> changed);

@@ -67,16 +67,16 @@ public:
     TLabelWidthKeeper(QLabel *label, int width) : QObject(label), Width(width)
     {
         label->installEventFilter(this);
+        // The ink is measured in device pixels: a screen of another scale may need another
+        // width in the same face.
+        FollowScale(label, this, [this, label] { Fit(label); });
         Fit(label);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // The ink is measured in device pixels: a screen of another scale may need another
-        // width in the same face.
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::Show ||
-            event->type() == QEvent::ScreenChangeInternal || IsScaleChange(event))
+        if (event->type() == QEvent::FontChange)
             Fit(static_cast<QLabel *>(watched));
         return false;
     }

@@ -20,12 +20,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <tuple>
+
+#include <qpa/qwindowsysteminterface.h>
 
 #ifdef Q_OS_WIN
+#include <QtGui/private/qhighdpiscaling_p.h>
+
 #include <windows.h>
 #else
 #include <qpa/qplatformnativeinterface.h>
-#include <qpa/qwindowsysteminterface.h>
 #endif
 
 // What starting quickly must keep: the icon's pictures and the windows' faces.
@@ -48,10 +54,11 @@ private slots:
 #ifdef Q_OS_WIN
     void namesAreInOneFace_data();
     void namesAreInOneFace();
-#else
+#endif
     void facesFollowTheScale_data();
     void facesFollowTheScale();
-#endif
+    void labelsFollowTheScale_data();
+    void labelsFollowTheScale();
 };
 
 void tst_Look::initTestCase()
@@ -528,11 +535,27 @@ void tst_Look::namesAreInOneFace()
     QCOMPARE(QFontInfo(edit->font()).family(), face.families().constFirst());
 }
 
+#endif
+
+#ifdef Q_OS_WIN
+
+// Gives the screen the scale of that percentage, as Windows' display settings do. Wine keeps the
+// dots per inch it started with for the whole run, whatever the registry says later: the screen
+// takes the scale in Qt's own terms, and Qt hears of its new dots per inch as the Windows
+// platform tells of a change in the display settings.
+static void SetScale(QScreen *screen, int percent)
+{
+    QHighDpiScaling::setScreenFactor(screen, percent / 100.0);
+    const qreal dpi = 96 * percent / 100.0;
+    QWindowSystemInterface::handleScreenLogicalDotsPerInchChange(screen, dpi, dpi);
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
 #else
 
-// Sets the logical dots per inch of the offscreen platform's screen of that name, as Windows'
-// display settings change a screen's scale: Qt's offscreen platform takes a new configuration.
-static void SetLogicalDpi(const QString &screen, int dpi)
+// Gives the screen the scale of that percentage by its logical dots per inch, as Windows' display
+// settings change a screen's scale: Qt's offscreen platform takes a new configuration.
+static void SetScale(QScreen *screen, int percent)
 {
     QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
     using Read = QJsonObject (*)(QPlatformNativeInterface *);
@@ -545,8 +568,8 @@ static void SetLogicalDpi(const QString &screen, int dpi)
     QJsonArray screens = configuration["screens"].toArray();
     for (QJsonValueRef entry : screens) {
         QJsonObject each = entry.toObject();
-        if (each["name"].toString() == screen)
-            each["logicalDpi"] = dpi;
+        if (each["name"].toString() == screen->name())
+            each["logicalDpi"] = 96 * percent / 100;
         entry = each;
     }
     configuration["screens"] = screens;
@@ -554,6 +577,31 @@ static void SetLogicalDpi(const QString &screen, int dpi)
     // The screen answers with its new scale at once; its windows hear of it with the platform's
     // event, delivered here as the system's message would be.
     QWindowSystemInterface::flushWindowSystemEvents();
+}
+
+#endif
+
+// Shows the window on the test's first unscaled screen, gives that screen each scale of the
+// list in turn, by its percentage, and checks the window at each; the screen is set back to
+// 100 % afterwards.
+static void StepScale(QWidget *window, const QList<int> &percents,
+                      const std::function<void(int percent)> &check)
+{
+    QScreen *screen = UnscaledScreen();
+    QVERIFY(screen);
+    ShowOn(window, screen);
+    if (QTest::currentTestFailed())
+        return;
+    const auto unscaled = qScopeGuard([screen] { SetScale(screen, 100); });
+    for (const int percent : percents) {
+        SetScale(screen, percent);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(screen->devicePixelRatio(), percent / 100.0);
+        check(percent);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 void tst_Look::facesFollowTheScale_data()
@@ -572,26 +620,98 @@ void tst_Look::facesFollowTheScale()
     QFETCH(int, dpi);
     TForm1 form;
     QWidget *shown = Window(form, window);
-    QScreen *screen = UnscaledScreen();
-    QVERIFY(screen);
-    ShowOn(shown, screen);
-    if (QTest::currentTestFailed())
-        return;
-    const QString name = screen->name();
-    const auto unscaled = qScopeGuard([&name] { SetLogicalDpi(name, 96); });
-    SetLogicalDpi(name, dpi);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(screen->devicePixelRatio(), dpi / 96.0);
-    ShowsWhole(shown);
-    if (QTest::currentTestFailed())
-        return;
-    SetLogicalDpi(name, 96);
-    QCOMPARE(screen->devicePixelRatio(), 1.0);
-    ShowsWhole(shown);
+    StepScale(shown, {dpi * 100 / 96, 100}, [shown](int) { ShowsWhole(shown); });
 }
 
+// The widths of the labels whose ink needs another width than their design's in some face or at
+// some scale, as the window shows them when first shown at that percentage: Form1's Label3 is the
+// dash between the damage boxes, Label9 "Quantity", Form2's Label1 the author's line.
+static std::optional<QMap<QString, int>> LabelWidths(const QString &window, const QString &face,
+                                                     int percent)
+{
+    using Shown = std::tuple<QString, QString, int>;
+    const QMap<Shown, QMap<QString, int>> widths = {
+#ifdef Q_OS_WIN
+        // Wine's MS Sans Serif at 100 %, and Liberation Sans in place of Microsoft Sans Serif.
+        {{"Form1", "MS Sans Serif", 100}, {{"Label3", 3}, {"Label9", 39}}},
+        {{"Form1", "Liberation Sans", 125}, {{"Label3", 4}, {"Label9", 39}}},
+        {{"Form1", "Liberation Sans", 150}, {{"Label3", 4}, {"Label9", 39}}},
+        {{"Form1", "Liberation Sans", 175}, {{"Label3", 4}, {"Label9", 39}}},
+        {{"Form1", "Liberation Sans", 200}, {{"Label3", 4}, {"Label9", 39}}},
+        {{"Form2", "MS Sans Serif", 100}, {{"Label1", 169}}},
+        {{"Form2", "Liberation Sans", 125}, {{"Label1", 168}}},
+        {{"Form2", "Liberation Sans", 150}, {{"Label1", 168}}},
+        {{"Form2", "Liberation Sans", 175}, {{"Label1", 168}}},
+        {{"Form2", "Liberation Sans", 200}, {{"Label1", 168}}},
+#else
+        {{"Form1", "Liberation Sans", 100}, {{"Label3", 3}, {"Label9", 39}}},
+        {{"Form1", "Liberation Sans", 125}, {{"Label3", 4}, {"Label9", 40}}},
+        {{"Form1", "Liberation Sans", 150}, {{"Label3", 4}, {"Label9", 40}}},
+        {{"Form1", "Liberation Sans", 175}, {{"Label3", 4}, {"Label9", 40}}},
+        {{"Form1", "Liberation Sans", 200}, {{"Label3", 4}, {"Label9", 39}}},
+        {{"Form2", "Liberation Sans", 100}, {{"Label1", 168}}},
+        {{"Form2", "Liberation Sans", 125}, {{"Label1", 168}}},
+        {{"Form2", "Liberation Sans", 150}, {{"Label1", 168}}},
+        {{"Form2", "Liberation Sans", 175}, {{"Label1", 168}}},
+        {{"Form2", "Liberation Sans", 200}, {{"Label1", 168}}},
 #endif
+    };
+    const auto found = widths.find({window, face, percent});
+    if (found == widths.end())
+        return std::nullopt;
+    return *found;
+}
+
+void tst_Look::labelsFollowTheScale_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+
+    // Every step between two of Windows' scales on the screen a window stays on: a step between
+    // two scaled screens keeps the TrueType face, and so changes no font.
+    const int percents[] = {100, 125, 150, 175, 200};
+    for (const QString window : {"Form1", "Form2"})
+        for (const int from : percents)
+            for (const int to : percents)
+                if (to != from)
+                    QTest::addRow("%s, %d to %d %%", qPrintable(window), from, to)
+                        << window << from << to;
+}
+
+void tst_Look::labelsFollowTheScale()
+{
+    QFETCH(QString, window);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    TForm1 form;
+    QWidget *shown = Window(form, window);
+    StepScale(shown, {from, to}, [shown, &window](int percent) {
+        ShowsWhole(shown);
+        const TFaces faces = ExpectedFaces(percent / 100.0);
+        if (QTest::currentTestFailed() || !faces.AsShown)
+            return;
+        const std::optional<QMap<QString, int>> widths = LabelWidths(window, faces.Sans, percent);
+        if (!widths)
+            QFAIL(qPrintable(
+                QString("no widths of %1 in %2 at %3 %").arg(window, faces.Sans).arg(percent)));
+        for (auto label = widths->begin(); label != widths->end(); ++label) {
+            // The main window holds the About window, whose labels have the same names.
+            const QList<QLabel *> named = shown->findChildren<QLabel *>(label.key());
+            const auto own = std::find_if(named.begin(), named.end(), [shown](QLabel *each) {
+                return each->window() == shown;
+            });
+            QVERIFY(own != named.end());
+            if ((*own)->width() != label.value())
+                QFAIL(
+                    qPrintable(QString("%1 is %2 pixels wide at %3 %, where shown afresh it is %4")
+                                   .arg(label.key())
+                                   .arg((*own)->width())
+                                   .arg(percent)
+                                   .arg(label.value())));
+        }
+    });
+}
 
 QTEST_MAIN(tst_Look)
 #include "tst_look.moc"
