@@ -26,8 +26,13 @@ struct TUnitFigures {
 // be zero or normalised (integer bit set) and its exact result to lie inside the format's
 // normal range; every value the calculation meets does.
 struct TExtended {
+    static constexpr std::uint16_t SignBit = 0x8000;
+    // The biased exponent's bits; all of them set is an infinity or a NaN.
+    static constexpr std::uint16_t ExponentMask = 0x7FFF;
+    static constexpr int ExponentBias = 16383;
+
     std::uint64_t Significand = 0;
-    std::uint16_t SignExponent = 0; // sign in bit 15, biased exponent in bits 0..14
+    std::uint16_t SignExponent = 0; // SignBit, and the biased exponent in ExponentMask
 };
 
 constexpr TExtended ExtendedFromUInt(std::uint64_t value)
@@ -35,7 +40,7 @@ constexpr TExtended ExtendedFromUInt(std::uint64_t value)
     if (value == 0)
         return {};
     const int shift = std::countl_zero(value);
-    return {value << shift, static_cast<std::uint16_t>(16383 + 63 - shift)};
+    return {value << shift, static_cast<std::uint16_t>(TExtended::ExponentBias + 63 - shift)};
 }
 
 constexpr TExtended ExtendedFromInt(std::int64_t value)
@@ -43,7 +48,7 @@ constexpr TExtended ExtendedFromInt(std::int64_t value)
     TExtended magnitude = ExtendedFromUInt(value < 0 ? 0 - static_cast<std::uint64_t>(value)
                                                      : static_cast<std::uint64_t>(value));
     if (value < 0)
-        magnitude.SignExponent |= 0x8000;
+        magnitude.SignExponent |= TExtended::SignBit;
     return magnitude;
 }
 
