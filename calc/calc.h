@@ -7,17 +7,20 @@
 #include <stdexcept>
 #include <string>
 
+// The highest skill; every skill starts at 1.
+inline constexpr std::int32_t MaxSkill = 100;
+
 // The figures of one unit type and its opponent. Every function below that takes a TUnitFigures
 // requires each field to lie in the range noted beside it; the main window's spin boxes enforce
 // these ranges.
 struct TUnitFigures {
     std::int32_t DamageMin = 1;         // 1..100
     std::int32_t DamageMax = 1;         // 1..100
-    std::int32_t AttackSkill = 1;       // 1..100
-    std::int32_t DefenseSkill = 1;      // 1..100
+    std::int32_t AttackSkill = 1;       // 1..MaxSkill
+    std::int32_t DefenseSkill = 1;      // 1..MaxSkill
     std::int32_t HitPoints = 1;         // 1..500
     std::int32_t Quantity = 1;          // 1..9999
-    std::int32_t EnemyDefenseSkill = 1; // 1..100
+    std::int32_t EnemyDefenseSkill = 1; // 1..MaxSkill
 };
 
 // A value of the x87 80-bit extended format: a 64-bit significand with an explicit integer bit,
@@ -87,7 +90,8 @@ struct TDamageRange {
 // The whole calculation, as the main window shows it.
 TCalcResult Calculate(const TUnitFigures &figures, char decimalSeparator);
 
-// 1 + 0.06 * term. Requires -100 <= term <= 100.
+// 1 + 0.06 * term, where the term is a skill or one skill less another. Requires
+// -MaxSkill <= term <= MaxSkill; a debug or sanitized build stops on any other term.
 TExtended SkillFactor(std::int32_t term);
 
 // Damage of the stack for one damage value, truncated, before the lower limit of 1.
