@@ -7,19 +7,22 @@
 #include <stdexcept>
 #include <string>
 
-// The highest skill; every skill starts at 1.
+// The highest value of each unit figure; every figure starts at 1.
+inline constexpr std::int32_t MaxDamage = 100;
 inline constexpr std::int32_t MaxSkill = 100;
+inline constexpr std::int32_t MaxHitPoints = 500;
+inline constexpr std::int32_t MaxQuantity = 9999;
 
 // The figures of one unit type and its opponent. Every function below that takes a TUnitFigures
 // requires each field to lie in the range noted beside it; the main window's spin boxes enforce
 // these ranges.
 struct TUnitFigures {
-    std::int32_t DamageMin = 1;         // 1..100
-    std::int32_t DamageMax = 1;         // 1..100
+    std::int32_t DamageMin = 1;         // 1..MaxDamage
+    std::int32_t DamageMax = 1;         // 1..MaxDamage
     std::int32_t AttackSkill = 1;       // 1..MaxSkill
     std::int32_t DefenseSkill = 1;      // 1..MaxSkill
-    std::int32_t HitPoints = 1;         // 1..500
-    std::int32_t Quantity = 1;          // 1..9999
+    std::int32_t HitPoints = 1;         // 1..MaxHitPoints
+    std::int32_t Quantity = 1;          // 1..MaxQuantity
     std::int32_t EnemyDefenseSkill = 1; // 1..MaxSkill
 };
 
@@ -95,7 +98,7 @@ TCalcResult Calculate(const TUnitFigures &figures, char decimalSeparator);
 TExtended SkillFactor(std::int32_t term);
 
 // Damage of the stack for one damage value, truncated, before the lower limit of 1.
-// Requires 1 <= damage <= 100.
+// Requires 1 <= damage <= MaxDamage.
 std::int32_t StackDamage(const TUnitFigures &figures, std::int32_t damage);
 
 TDamageRange CalcTotalDamage(const TUnitFigures &figures);
