@@ -7,17 +7,23 @@
 #include <stdexcept>
 #include <string>
 
+// The highest value of each unit figure; every figure starts at 1.
+inline constexpr std::int32_t MaxDamage = 100;
+inline constexpr std::int32_t MaxSkill = 100;
+inline constexpr std::int32_t MaxHitPoints = 500;
+inline constexpr std::int32_t MaxQuantity = 9999;
+
 // The figures of one unit type and its opponent. Every function below that takes a TUnitFigures
 // requires each field to lie in the range noted beside it; the main window's spin boxes enforce
 // these ranges.
 struct TUnitFigures {
-    std::int32_t DamageMin = 1;         // 1..100
-    std::int32_t DamageMax = 1;         // 1..100
-    std::int32_t AttackSkill = 1;       // 1..100
-    std::int32_t DefenseSkill = 1;      // 1..100
-    std::int32_t HitPoints = 1;         // 1..500
-    std::int32_t Quantity = 1;          // 1..9999
-    std::int32_t EnemyDefenseSkill = 1; // 1..100
+    std::int32_t DamageMin = 1;         // 1..MaxDamage
+    std::int32_t DamageMax = 1;         // 1..MaxDamage
+    std::int32_t AttackSkill = 1;       // 1..MaxSkill
+    std::int32_t DefenseSkill = 1;      // 1..MaxSkill
+    std::int32_t HitPoints = 1;         // 1..MaxHitPoints
+    std::int32_t Quantity = 1;          // 1..MaxQuantity
+    std::int32_t EnemyDefenseSkill = 1; // 1..MaxSkill
 };
 
 // A value of the x87 80-bit extended format: a 64-bit significand with an explicit integer bit,
@@ -26,8 +32,13 @@ struct TUnitFigures {
 // be zero or normalised (integer bit set) and its exact result to lie inside the format's
 // normal range; every value the calculation meets does.
 struct TExtended {
+    static constexpr std::uint16_t SignBit = 0x8000;
+    // The biased exponent's bits; all of them set is an infinity or a NaN.
+    static constexpr std::uint16_t ExponentMask = 0x7FFF;
+    static constexpr int ExponentBias = 16383;
+
     std::uint64_t Significand = 0;
-    std::uint16_t SignExponent = 0; // sign in bit 15, biased exponent in bits 0..14
+    std::uint16_t SignExponent = 0; // SignBit, and the biased exponent in ExponentMask
 };
 
 constexpr TExtended ExtendedFromUInt(std::uint64_t value)
@@ -35,7 +46,7 @@ constexpr TExtended ExtendedFromUInt(std::uint64_t value)
     if (value == 0)
         return {};
     const int shift = std::countl_zero(value);
-    return {value << shift, static_cast<std::uint16_t>(16383 + 63 - shift)};
+    return {value << shift, static_cast<std::uint16_t>(TExtended::ExponentBias + 63 - shift)};
 }
 
 constexpr TExtended ExtendedFromInt(std::int64_t value)
@@ -43,7 +54,7 @@ constexpr TExtended ExtendedFromInt(std::int64_t value)
     TExtended magnitude = ExtendedFromUInt(value < 0 ? 0 - static_cast<std::uint64_t>(value)
                                                      : static_cast<std::uint64_t>(value));
     if (value < 0)
-        magnitude.SignExponent |= 0x8000;
+        magnitude.SignExponent |= TExtended::SignBit;
     return magnitude;
 }
 
@@ -82,11 +93,12 @@ struct TDamageRange {
 // The whole calculation, as the main window shows it.
 TCalcResult Calculate(const TUnitFigures &figures, char decimalSeparator);
 
-// 1 + 0.06 * term. Requires -100 <= term <= 100.
+// 1 + 0.06 * term, where the term is a skill or one skill less another. Requires
+// -MaxSkill <= term <= MaxSkill; a debug or sanitized build stops on any other term.
 TExtended SkillFactor(std::int32_t term);
 
 // Damage of the stack for one damage value, truncated, before the lower limit of 1.
-// Requires 1 <= damage <= 100.
+// Requires 1 <= damage <= MaxDamage.
 std::int32_t StackDamage(const TUnitFigures &figures, std::int32_t damage);
 
 TDamageRange CalcTotalDamage(const TUnitFigures &figures);

@@ -1,4 +1,5 @@
 #include "calc.h"
+#include "precondition.h"
 
 #include <algorithm>
 #include <array>
@@ -17,6 +18,14 @@ constexpr std::uint64_t TenPow18 = 1'000'000'000'000'000'000;
 constexpr int ScaledDigits = 18;
 constexpr int SignificantDigits = 15;
 
+// A skill factor for each term from -MaxSkill to MaxSkill.
+using TSkillFactors = std::array<TExtended, 2 * MaxSkill + 1>;
+
+constexpr std::size_t SkillFactorIndex(std::int32_t term)
+{
+    return static_cast<std::size_t>(term + MaxSkill);
+}
+
 std::string DecimalText(std::uint64_t value)
 {
     char buffer[24];
@@ -28,17 +37,16 @@ std::string DecimalText(std::uint64_t value)
 
 TExtended SkillFactor(std::int32_t term)
 {
-    // Each factor is worked out the first time any is asked for: a term has 201 values, and the
-    // walks over the whole domain ask for them hundreds of millions of times.
-    static const std::array<TExtended, 201> Factors = [] {
-        std::array<TExtended, 201> factors;
-        for (int t = -100; t <= 100; ++t) {
-            const TExtended p = ExtendedFromInt(t) * SkillStep;
-            factors[static_cast<std::size_t>(t + 100)] = p + One;
-        }
+    QUORVEL_PRECONDITION(term >= -MaxSkill && term <= MaxSkill);
+    // Each factor is worked out the first time any is asked for: the walks over the whole
+    // domain ask for them hundreds of millions of times.
+    static const TSkillFactors Factors = [] {
+        TSkillFactors factors;
+        for (std::int32_t t = -MaxSkill; t <= MaxSkill; ++t)
+            factors[SkillFactorIndex(t)] = ExtendedFromInt(t) * SkillStep + One;
         return factors;
     }();
-    return Factors[static_cast<std::size_t>(term + 100)];
+    return Factors[SkillFactorIndex(term)];
 }
 
 std::int32_t StackDamage(const TUnitFigures &figures, std::int32_t damage)

@@ -12,8 +12,9 @@ static_assert(GMP_NUMB_BITS == 64 || GMP_NUMB_BITS == 32, "limbs of 32 or 64 bit
 namespace {
 
 constexpr mpfr_prec_t Precision = 64;
-constexpr int ExponentBias = 16383;
-constexpr std::uint16_t SignBit = 0x8000;
+constexpr int ExponentBias = TExtended::ExponentBias;
+constexpr std::uint16_t SignBit = TExtended::SignBit;
+constexpr int ExponentMask = TExtended::ExponentMask;
 constexpr int LimbCount = 64 / GMP_NUMB_BITS;
 
 void ToLimbs(std::uint64_t significand, mp_limb_t (&limbs)[LimbCount])
@@ -47,7 +48,7 @@ public:
             mpfr_custom_init_set(Value, sign * MPFR_ZERO_KIND, 0, Precision, Limbs);
         } else {
             // MPFR's significand lies in [1/2, 1), the x87 one in [1, 2).
-            const mpfr_exp_t exponent = (x.SignExponent & 0x7FFF) - ExponentBias + 1;
+            const mpfr_exp_t exponent = (x.SignExponent & ExponentMask) - ExponentBias + 1;
             mpfr_custom_init_set(Value, sign * MPFR_REGULAR_KIND, exponent, Precision, Limbs);
         }
     }
@@ -77,9 +78,9 @@ private:
 // for what lies outside the normal range.
 bool MultiplyNormal(TExtended a, TExtended b, TExtended &product)
 {
-    const int ea = a.SignExponent & 0x7FFF, eb = b.SignExponent & 0x7FFF;
-    if (!(a.Significand >> 63) || !(b.Significand >> 63) || ea == 0 || eb == 0 || ea == 0x7FFF ||
-        eb == 0x7FFF)
+    const int ea = a.SignExponent & ExponentMask, eb = b.SignExponent & ExponentMask;
+    if (!(a.Significand >> 63) || !(b.Significand >> 63) || ea == 0 || eb == 0 ||
+        ea == ExponentMask || eb == ExponentMask)
         return false;
     // From 32-bit halves, since 32-bit processors have no 128-bit integer type.
     const std::uint64_t al = a.Significand & 0xFFFFFFFF, ah = a.Significand >> 32;
@@ -103,7 +104,7 @@ bool MultiplyNormal(TExtended a, TExtended b, TExtended &product)
             ++exponent;
         }
     }
-    if (exponent <= 0 || exponent >= 0x7FFF)
+    if (exponent <= 0 || exponent >= ExponentMask)
         return false;
     const auto sign = static_cast<std::uint16_t>((a.SignExponent ^ b.SignExponent) & SignBit);
     product = {high, static_cast<std::uint16_t>(sign | exponent)};
@@ -158,7 +159,7 @@ TExtended ExtendedPowerOfTen(int exponent)
 
 int BinaryExponent(TExtended x)
 {
-    return (x.SignExponent & 0x7FFF) - ExponentBias;
+    return (x.SignExponent & ExponentMask) - ExponentBias;
 }
 
 TExtended operator+(TExtended a, TExtended b)

@@ -33,6 +33,8 @@ public:
 
 TFileCalls &SystemFileCalls();
 
+// AppendUnitLine through the given calls. Requires a Read or Write never to report more bytes
+// than it was asked for; a debug or sanitized build stops on one that does.
 void AppendUnitLine(TFileCalls &calls, const std::string &fileName, const std::string &line);
 
 #ifndef _WIN32

@@ -92,21 +92,24 @@ bool FolderMissing(const std::string &fileName)
 }
 
 // A FIFO, a socket or a device is no unit list, and writing into one would send the line
-// elsewhere; it is refused as a folder is.
-std::int32_t Regular(const struct stat &status)
+// elsewhere; it is refused as a folder is. Gives 0 for a regular file.
+std::int32_t ErrorUnlessRegular(const struct stat &status)
 {
     return S_ISREG(status.st_mode) ? 0 : WindowsErrorCode(EISDIR);
 }
 
 // Checked again on the open descriptor, so that the path cannot be swapped after the check.
-std::int32_t RegularFileOnly(int fd)
+std::int32_t ErrorUnlessRegular(int fd)
 {
     struct stat status;
     if (const std::int32_t error = Checked([&] { return ::fstat(fd, &status); }))
         return error;
-    if (const std::int32_t refused = Regular(status))
-        return refused;
-    // A regular file's writes do not wait either way; without the flag none can give EAGAIN.
+    return ErrorUnlessRegular(status);
+}
+
+// A regular file's writes do not wait either way; without O_NONBLOCK none can give EAGAIN.
+std::int32_t ClearNonBlocking(int fd)
+{
     return Checked([&] { return ::fcntl(fd, F_SETFL, 0); });
 }
 
@@ -123,7 +126,7 @@ public:
         struct stat status;
         std::int32_t error = Checked([&] { return ::stat(path.c_str(), &status); });
         if (error == 0)
-            error = Regular(status);
+            error = ErrorUnlessRegular(status);
         int fd = -1;
         if (error == 0)
             error = Checked([&] { return fd = ::open(path.c_str(), OpenFlags); });
@@ -131,9 +134,12 @@ public:
             return WindowsErrorCode(ENOTDIR);
         if (error)
             return error;
-        if (const std::int32_t refused = RegularFileOnly(fd)) {
+        error = ErrorUnlessRegular(fd);
+        if (error == 0)
+            error = ClearNonBlocking(fd);
+        if (error) {
             ::close(fd);
-            return refused;
+            return error;
         }
         *file = fd;
         return 0;

@@ -1,5 +1,6 @@
 #include "calc.h"
 #include "fileio.h"
+#include "precondition.h"
 
 #include <algorithm>
 #include <string_view>
@@ -28,6 +29,7 @@ std::int32_t WriteAll(TFileCalls &calls, TFileHandle file, std::string_view byte
         std::size_t written = 0;
         if (const std::int32_t error = calls.Write(file, bytes.data(), bytes.size(), &written))
             return error;
+        QUORVEL_PRECONDITION(written <= bytes.size());
         if (written == 0)
             return DiskFull;
         bytes.remove_prefix(written);
@@ -60,6 +62,7 @@ public:
                 Calls.Read(File, tail + got, static_cast<std::size_t>(window) - got, &n);
             if (error)
                 return error;
+            QUORVEL_PRECONDITION(n <= static_cast<std::size_t>(window) - got);
             if (n == 0)
                 break;
             got += n;

@@ -101,15 +101,15 @@ TForm1::TForm1(QWidget *parent)
     // The two damage boxes share one label, and the dash between them introduces the second. A
     // screen reader says an input's label and then its name where the two differ, so these
     // boxes have names of their own and no label.
-    SpinEdit1 = NewSpinEdit("SpinEdit1", 100, {72, 29, 57, 22}, this);
+    SpinEdit1 = NewSpinEdit("SpinEdit1", MaxDamage, {72, 29, 57, 22}, this);
     SpinEdit1->setAccessibleName("Unit damage, lowest");
-    SpinEdit2 = NewSpinEdit("SpinEdit2", 100, {136, 29, 57, 22}, this);
+    SpinEdit2 = NewSpinEdit("SpinEdit2", MaxDamage, {136, 29, 57, 22}, this);
     SpinEdit2->setAccessibleName("Unit damage, highest");
-    SpinEdit3 = Labelled(NewSpinEdit("SpinEdit3", 100, {72, 53, 49, 22}, this), Label4);
-    SpinEdit4 = Labelled(NewSpinEdit("SpinEdit4", 100, {72, 77, 49, 22}, this), Label5);
-    SpinEdit5 = Labelled(NewSpinEdit("SpinEdit5", 500, {72, 101, 49, 22}, this), Label7);
-    SpinEdit7 = Labelled(NewSpinEdit("SpinEdit7", 9999, {72, 128, 49, 22}, this), Label9);
-    SpinEdit6 = Labelled(NewSpinEdit("SpinEdit6", 100, {120, 152, 49, 22}, this), Label8);
+    SpinEdit3 = Labelled(NewSpinEdit("SpinEdit3", MaxSkill, {72, 53, 49, 22}, this), Label4);
+    SpinEdit4 = Labelled(NewSpinEdit("SpinEdit4", MaxSkill, {72, 77, 49, 22}, this), Label5);
+    SpinEdit5 = Labelled(NewSpinEdit("SpinEdit5", MaxHitPoints, {72, 101, 49, 22}, this), Label7);
+    SpinEdit7 = Labelled(NewSpinEdit("SpinEdit7", MaxQuantity, {72, 128, 49, 22}, this), Label9);
+    SpinEdit6 = Labelled(NewSpinEdit("SpinEdit6", MaxSkill, {120, 152, 49, 22}, this), Label8);
     Button2 = NewButton("Button2", "Calculate", {128, 53, 65, 28}, this);
     Button3 = NewButton("Button3", "Save", {128, 87, 65, 26}, this);
     Button1 = NewButton("Button1", "Quit", {128, 119, 65, 26}, this);

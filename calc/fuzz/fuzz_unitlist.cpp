@@ -109,8 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Fault("a failed call was reported as success");
     if (failed && !calls.Persistent && now != old)
         Fault("a failed save did not put the file back");
-    // A failure that lasts cannot be undone: after the kept part stands what was written of the
-    // line before it, then what it had not reached of the old tail, unless the tail was cut.
+    // A failure that lasts cannot be undone. The line goes over the old tail before anything is
+    // cut, so after the kept part stands what was written of the line, then what it had not yet
+    // reached of the tail; or, once the cut is done, the whole line alone.
     const std::string kept = Trimmed(old);
     const std::string written = line + "\r\n";
     const std::string tail = old.substr(kept.size());
@@ -120,9 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         ++reached;
     const bool overTheTail =
         now.starts_with(kept) &&
-        (rest == written.substr(0, reached) ||
+        (rest == written ||
          rest == written.substr(0, reached) + tail.substr(std::min(reached, tail.size())));
     if (failed && calls.Persistent && now != old && !overTheTail)
-        Fault("a failed save left other bytes than the old ones or a part of the line");
+        Fault("a failed save left other bytes than the old ones or the line written over them");
     return 0;
 }

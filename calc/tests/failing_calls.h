@@ -9,13 +9,16 @@
 #include <string>
 
 // Forwards to the system, but fails call number FailAt (and, with Persistent, every later one),
-// and with a limit reads or writes no more than that many bytes a call.
+// with a limit reads or writes no more than that many bytes a call, and with an excess reports
+// that many bytes more than the call read or wrote.
 class TFailingCalls final : public TFileCalls {
 public:
     int FailAt = 0;
     bool Persistent = false;
     std::size_t ReadLimit = 0; // 0: no limit
     std::size_t WriteLimit = 0;
+    std::size_t ReadExcess = 0;
+    std::size_t WriteExcess = 0;
     int Calls = 0;
 
     std::int32_t Open(const std::string &path, TFileHandle *file) override
@@ -33,7 +36,9 @@ public:
     }
     std::int32_t Read(TFileHandle file, void *buffer, std::size_t count, std::size_t *done) override
     {
-        return Fail() ? IoError : System.Read(file, buffer, Limited(count, ReadLimit), done);
+        return Fail() ? IoError
+                      : Overstated(System.Read(file, buffer, Limited(count, ReadLimit), done), done,
+                                   ReadExcess);
     }
     std::int32_t Truncate(TFileHandle file, std::int64_t size) override
     {
@@ -42,7 +47,9 @@ public:
     std::int32_t Write(TFileHandle file, const void *buffer, std::size_t count,
                        std::size_t *done) override
     {
-        return Fail() ? IoError : System.Write(file, buffer, Limited(count, WriteLimit), done);
+        return Fail() ? IoError
+                      : Overstated(System.Write(file, buffer, Limited(count, WriteLimit), done),
+                                   done, WriteExcess);
     }
     std::int32_t Sync(TFileHandle file) override { return Fail() ? IoError : System.Sync(file); }
     std::int32_t Close(TFileHandle file) override
@@ -59,6 +66,12 @@ private:
     static std::size_t Limited(std::size_t count, std::size_t limit)
     {
         return limit == 0 ? count : std::min(count, limit);
+    }
+    static std::int32_t Overstated(std::int32_t error, std::size_t *done, std::size_t excess)
+    {
+        if (error == 0)
+            *done += excess;
+        return error;
     }
     bool Fail()
     {

@@ -1,4 +1,5 @@
 #include "calc.h"
+#include "precondition.h"
 #include "x87_reference.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,22 @@ TEST(SkillFactor, IsTheExtendedSumBitForBit)
     EXPECT_EQ(zero.Significand, 0x8000000000000000u);
     EXPECT_LT(ToDouble(SkillFactor(-20)), 0); // the factor turns negative
 }
+
+TEST(SkillFactor, TheEndsOfTheRangeAreInTheTable)
+{
+    EXPECT_EQ(ToDouble(SkillFactor(-100)), -5);
+    EXPECT_EQ(ToDouble(SkillFactor(100)), 7);
+}
+
+#if QUORVEL_CHECKS_PRECONDITIONS
+// The factors come from a table: a term outside it stops the program rather than read past it.
+TEST(SkillFactorDeathTest, StopsOnATermOutsideTheTable)
+{
+    for (const std::int32_t term : {-101, 101, 201, -1000, std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::int32_t>::max()})
+        EXPECT_DEATH(SkillFactor(term), "precondition broken: term") << "term " << term;
+}
+#endif
 
 struct TFormatCase {
     double Value;

@@ -1,6 +1,7 @@
 #include "calc.h"
 #include "failing_calls.h"
 #include "fileio.h"
+#include "precondition.h"
 
 #include <gtest/gtest.h>
 
@@ -526,6 +527,33 @@ TEST_P(EveryFailurePoint, LeavesTheOldBytesOrWhatCouldNotBeUndone)
 
 INSTANTIATE_TEST_SUITE_P(Failures, EveryFailurePoint, testing::Values(false, true),
                          [](const auto &info) { return info.param ? "FromThenOn" : "Single"; });
+
+#if QUORVEL_CHECKS_PRECONDITIONS
+using UnitListFileDeathTest = UnitListFile;
+
+// The append reads into and writes from buffers of its own: file calls that report more bytes
+// than they were asked for stop the program rather than let it run past those buffers.
+TEST_F(UnitListFileDeathTest, StopsOnCallsThatReportMoreThanAsked)
+{
+    const struct {
+        const char *What;
+        std::size_t ReadExcess, WriteExcess;
+    } cases[] = {
+        {"a read one byte over", 1, 0},
+        {"a read far over", 1000, 0},
+        {"a write one byte over", 0, 1},
+        {"a write far over", 0, 1000},
+    };
+    for (const auto &c : cases) {
+        WriteAll(File, "Old  1\r\n\x1A"
+                       "tail");
+        TFailingCalls calls;
+        calls.ReadExcess = c.ReadExcess;
+        calls.WriteExcess = c.WriteExcess;
+        EXPECT_DEATH(AppendUnitLine(calls, File.string(), Line), "precondition broken: ") << c.What;
+    }
+}
+#endif
 
 TEST(InOutErrorMessage, KnownCodesAndFallback)
 {

@@ -1,11 +1,12 @@
 # Sourced by the test scripts. Defines quorvel_ctest TARGET BUILD [CTEST ARGUMENTS]: runs a
 # build's tests with ctest and fails when no test ran, or when any test skipped, but for the
 # skips that allowed-skips.txt beside this file allows on TARGET (native, arm64, i386, windows):
-# a skipped test has not passed. Needs nothing from its caller; installs python3 if missing.
+# a skipped test has not passed. check_ctest_results.py beside this file reads the results.
+# Needs nothing from its caller; installs python3 if missing.
 source "$(dirname "${BASH_SOURCE[0]}")/apt.sh"
 
 quorvel_ctest() {
-    local target=$1 build=$2 status=0 results
+    local target=$1 build=$2 status=0 results lib
     shift 2
     apt_install_missing python3
     results=$(realpath "$build")/ctest-results.xml
@@ -14,49 +15,8 @@ quorvel_ctest() {
     ctest --test-dir "$build" --output-on-failure --output-junit "$results" --no-tests=error \
         --test-output-size-passed 4194304 --test-output-size-failed 4194304 "$@" || status=$?
     [[ -f $results ]] || { echo "FAIL: ctest wrote no results"; return 1; }
-    /usr/bin/python3 - "$target" "$results" "$(dirname "${BASH_SOURCE[0]}")/allowed-skips.txt" \
-        <<'PYTHON' || status=1
-import re
-import sys
-import xml.etree.ElementTree as ElementTree
-
-target, results, allowed_file = sys.argv[1:]
-cases = ElementTree.parse(results).getroot().iter("testcase")
-skipped = re.compile(r"^SKIP   : |\[  SKIPPED \] |^YOU HAVE \d+ DISABLED TESTS?$")
-skips = set()
-for case in cases:
-    name, status = case.get("name"), case.get("status")
-    lines = (case.findtext("system-out") or "").splitlines()
-    # Each failed test's last lines again, marked for the summary at the end of a CI run, where
-    # they would otherwise lie deep in a long log.
-    if status == "fail":
-        print(f"=== FAILED ({target}): {name}, its last lines:")
-        for line in lines[-40:]:
-            print(f"=== | {line}")
-    # Each skip as "test: what it said": a test ctest did not run or that is disabled, and each
-    # QtTest or GoogleTest case within one that ran that skipped or is disabled.
-    if status in ("notrun", "disabled"):
-        skips.add(f"{name}: {'not run' if status == 'notrun' else 'disabled'}")
-    for line in lines:
-        line = line.strip()
-        if skipped.search(line):
-            skips.add(f"{name}: {line}")
-
-allowed = []
-with open(allowed_file, encoding="utf-8") as rules:
-    for rule in rules:
-        if not rule.startswith("#") and rule.strip():
-            target_of, pattern = rule.rstrip("\n").split("\t")[:2]
-            if target_of == target:
-                allowed.append(re.compile(pattern))
-failed = False
-for skip in sorted(skips):
-    if any(pattern.search(skip) for pattern in allowed):
-        print(f"allowed skip: {skip}")
-    else:
-        print(f"FAIL: skipped: {skip}")
-        failed = True
-sys.exit(1 if failed else 0)
-PYTHON
+    lib=$(dirname "${BASH_SOURCE[0]}")
+    /usr/bin/python3 "$lib/check_ctest_results.py" "$target" "$results" "$lib/allowed-skips.txt" ||
+        status=1
     return $status
 }
