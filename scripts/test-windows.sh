@@ -13,8 +13,8 @@ source "$root/scripts/lib/ctest.sh"
 # wrestool (icoutils) reads the manifest back from the program.
 apt_install_missing "${x11_packages[@]}" locales icoutils
 # Wine takes its ANSI code page from the locale it starts in: 1251 from a Russian one, 932 from a
-# Japanese one.
-for language in ru_RU ja_JP; do
+# Japanese one, 936 from a Chinese one, 949 from a Korean one.
+for language in ru_RU ja_JP zh_CN ko_KR; do
     locale -a | grep -qx "$language.utf8" ||
         "${APT_SUDO[@]}" localedef -i "$language" -f UTF-8 "$language.UTF-8"
 done

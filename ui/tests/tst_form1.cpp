@@ -671,9 +671,22 @@ void tst_TForm1::nameBoxHoldsOnlyWhatSaveWrites_data()
         {932, "Cafe", "Caf\u00E9", "Caf", "Caf"},
         {932, "euro sign", "\u20ACuro", "uro", "uro"},
         {932, "Korean", "\uAD81\uC218", "", ""},
-        // Written as the full-width tilde's bytes, which read back as that other character.
+        // Code page 932 lacks it: whatever it is written as (the full-width tilde's bytes, or
+        // "?"), it reads back as another character.
         {932, "wave dash", "\u301C", "", ""},
         {932, "CJK extension A", "\u3400\u5175", "\u5175", "\x95\xBA"},
+        {936, "CJK extension A", "\u3400\u5175", "\u5175", "\xB1\xF8"},
+        {936, "Cafe", "Caf\u00E9", "Caf\u00E9", "Caf\xA8\xA6"},
+        {936, "euro sign", "\u20ACuro", "\u20ACuro", "\x80uro"},
+        {936, "Cyrillic", "\u0410\u0440\u0431\u0430\u043B\u0435\u0442\u0447\u0438\u043A",
+         "\u0410\u0440\u0431\u0430\u043B\u0435\u0442\u0447\u0438\u043A",
+         "\xA7\xA1\xA7\xE2\xA7\xD2\xA7\xD1\xA7\xDD\xA7\xD6\xA7\xE4\xA7\xE9\xA7\xDA\xA7\xDC"},
+        {936, "Korean", "\uAD81\uC218", "", ""},
+        {949, "Korean", "\uAD81\uC218", "\uAD81\uC218", "\xB1\xC3\xBC\xF6"},
+        {949, "katakana", "\u30A2\u30FC\u30C1\u30E3\u30FC", "\u30A2\u30C1\u30E3",
+         "\xAB\xA2\xAB\xC1\xAB\xE3"},
+        {949, "Cafe", "Caf\u00E9", "Caf", "Caf"},
+        {949, "CJK extension A", "\u3400\u5175", "\u5175", "\xDC\xB2"},
         {Utf8, "Cafe", "Caf\u00E9", "Caf\u00E9", "Caf\xC3\xA9"},
         {Utf8, "Korean", "\uAD81\uC218", "\uAD81\uC218", "\xEA\xB6\x81\xEC\x88\x98"},
         {Utf8, "wave dash", "\u301C", "\u301C", "\xE3\x80\x9C"},
