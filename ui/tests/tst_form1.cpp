@@ -637,8 +637,15 @@ void tst_TForm1::nameBoxHoldsOnlyWhatSaveWrites_data()
 #else
     const unsigned codePage = Utf8;
 #endif
+    const char *const cafe = "Caf\u00E9";
+    const char *const euro = "\u20ACuro";
+    const char *const cyrillic = "\u0410\u0440\u0431\u0430\u043B\u0435\u0442\u0447\u0438\u043A";
+    const char *const korean = "\uAD81\uC218";
+    const char *const katakana = "\u30A2\u30FC\u30C1\u30E3\u30FC";
+    const char *const extensionA = "\u3400\u5175";
+    const char *const whole = nullptr;
     // Each name with the characters of it that the code page holds, which typing it leaves in
-    // the box ("" for none), and their bytes there.
+    // the box (whole for all of them, "" for none), and their bytes there.
     const struct {
         unsigned CodePage;
         const char *Label;
@@ -646,51 +653,44 @@ void tst_TForm1::nameBoxHoldsOnlyWhatSaveWrites_data()
         const char *Held;
         const char *Bytes;
     } names[] = {
-        {1252, "Cafe", "Caf\u00E9", "Caf\u00E9", "Caf\xE9"},
-        {1252, "euro sign", "\u20ACuro", "\u20ACuro", "\x80uro"},
-        {1252, "Cyrillic", "\u0410\u0440\u0431\u0430\u043B\u0435\u0442\u0447\u0438\u043A", "", ""},
-        {1252, "Korean", "\uAD81\uC218", "", ""},
-        {1252, "katakana", "\u30A2\u30FC\u30C1\u30E3\u30FC", "", ""},
-        {1251, "Cyrillic", "\u0410\u0440\u0431\u0430\u043B\u0435\u0442\u0447\u0438\u043A",
-         "\u0410\u0440\u0431\u0430\u043B\u0435\u0442\u0447\u0438\u043A",
-         "\xC0\xF0\xE1\xE0\xEB\xE5\xF2\xF7\xE8\xEA"},
-        {1251, "euro sign", "\u20ACuro", "\u20ACuro", "\x88uro"},
-        {1251, "Cafe", "Caf\u00E9", "Caf", "Caf"},
-        {1251, "Korean", "\uAD81\uC218", "", ""},
-        {1251, "katakana", "\u30A2\u30FC\u30C1\u30E3\u30FC", "", ""},
-        {932, "katakana", "\u30A2\u30FC\u30C1\u30E3\u30FC", "\u30A2\u30FC\u30C1\u30E3\u30FC",
-         "\x83\x41\x81\x5B\x83\x60\x83\x83\x81\x5B"},
-        {932, "trail byte 5C", "\u30BD\u30FC\u30C9", "\u30BD\u30FC\u30C9",
-         "\x83\x5C\x81\x5B\x83\x68"},
-        {932, "half-width katakana", "\uFF71\uFF70\uFF81\uFF6C\uFF70",
-         "\uFF71\uFF70\uFF81\uFF6C\uFF70", "\xB1\xB0\xC1\xAC\xB0"},
-        {932, "Cyrillic", "\u0410\u0440\u0431\u0430\u043B\u0435\u0442\u0447\u0438\u043A",
-         "\u0410\u0440\u0431\u0430\u043B\u0435\u0442\u0447\u0438\u043A",
+        {1252, "Cafe", cafe, whole, "Caf\xE9"},
+        {1252, "euro sign", euro, whole, "\x80uro"},
+        {1252, "Cyrillic", cyrillic, "", ""},
+        {1252, "Korean", korean, "", ""},
+        {1252, "katakana", katakana, "", ""},
+        {1251, "Cyrillic", cyrillic, whole, "\xC0\xF0\xE1\xE0\xEB\xE5\xF2\xF7\xE8\xEA"},
+        {1251, "euro sign", euro, whole, "\x88uro"},
+        {1251, "Cafe", cafe, "Caf", "Caf"},
+        {1251, "Korean", korean, "", ""},
+        {1251, "katakana", katakana, "", ""},
+        {932, "katakana", katakana, whole, "\x83\x41\x81\x5B\x83\x60\x83\x83\x81\x5B"},
+        {932, "trail byte 5C", "\u30BD\u30FC\u30C9", whole, "\x83\x5C\x81\x5B\x83\x68"},
+        {932, "half-width katakana", "\uFF71\uFF70\uFF81\uFF6C\uFF70", whole,
+         "\xB1\xB0\xC1\xAC\xB0"},
+        {932, "Cyrillic", cyrillic, whole,
          "\x84\x40\x84\x82\x84\x71\x84\x70\x84\x7C\x84\x75\x84\x84\x84\x89\x84\x79\x84\x7B"},
-        {932, "full-width tilde", "\uFF5E", "\uFF5E", "\x81\x60"},
-        {932, "Cafe", "Caf\u00E9", "Caf", "Caf"},
-        {932, "euro sign", "\u20ACuro", "uro", "uro"},
-        {932, "Korean", "\uAD81\uC218", "", ""},
+        {932, "full-width tilde", "\uFF5E", whole, "\x81\x60"},
+        {932, "Cafe", cafe, "Caf", "Caf"},
+        {932, "euro sign", euro, "uro", "uro"},
+        {932, "Korean", korean, "", ""},
         // Code page 932 lacks it: whatever it is written as (the full-width tilde's bytes, or
         // "?"), it reads back as another character.
         {932, "wave dash", "\u301C", "", ""},
-        {932, "CJK extension A", "\u3400\u5175", "\u5175", "\x95\xBA"},
-        {936, "CJK extension A", "\u3400\u5175", "\u5175", "\xB1\xF8"},
-        {936, "Cafe", "Caf\u00E9", "Caf\u00E9", "Caf\xA8\xA6"},
-        {936, "euro sign", "\u20ACuro", "\u20ACuro", "\x80uro"},
-        {936, "Cyrillic", "\u0410\u0440\u0431\u0430\u043B\u0435\u0442\u0447\u0438\u043A",
-         "\u0410\u0440\u0431\u0430\u043B\u0435\u0442\u0447\u0438\u043A",
+        {932, "CJK extension A", extensionA, "\u5175", "\x95\xBA"},
+        {936, "CJK extension A", extensionA, "\u5175", "\xB1\xF8"},
+        {936, "Cafe", cafe, whole, "Caf\xA8\xA6"},
+        {936, "euro sign", euro, whole, "\x80uro"},
+        {936, "Cyrillic", cyrillic, whole,
          "\xA7\xA1\xA7\xE2\xA7\xD2\xA7\xD1\xA7\xDD\xA7\xD6\xA7\xE4\xA7\xE9\xA7\xDA\xA7\xDC"},
-        {936, "Korean", "\uAD81\uC218", "", ""},
-        {949, "Korean", "\uAD81\uC218", "\uAD81\uC218", "\xB1\xC3\xBC\xF6"},
-        {949, "katakana", "\u30A2\u30FC\u30C1\u30E3\u30FC", "\u30A2\u30C1\u30E3",
-         "\xAB\xA2\xAB\xC1\xAB\xE3"},
-        {949, "Cafe", "Caf\u00E9", "Caf", "Caf"},
-        {949, "CJK extension A", "\u3400\u5175", "\u5175", "\xDC\xB2"},
-        {Utf8, "Cafe", "Caf\u00E9", "Caf\u00E9", "Caf\xC3\xA9"},
-        {Utf8, "Korean", "\uAD81\uC218", "\uAD81\uC218", "\xEA\xB6\x81\xEC\x88\x98"},
-        {Utf8, "wave dash", "\u301C", "\u301C", "\xE3\x80\x9C"},
-        {Utf8, "CJK extension A", "\u3400\u5175", "\u3400\u5175", "\xE3\x90\x80\xE5\x85\xB5"},
+        {936, "Korean", korean, "", ""},
+        {949, "Korean", korean, whole, "\xB1\xC3\xBC\xF6"},
+        {949, "katakana", katakana, "\u30A2\u30C1\u30E3", "\xAB\xA2\xAB\xC1\xAB\xE3"},
+        {949, "Cafe", cafe, "Caf", "Caf"},
+        {949, "CJK extension A", extensionA, "\u5175", "\xDC\xB2"},
+        {Utf8, "Cafe", cafe, whole, "Caf\xC3\xA9"},
+        {Utf8, "Korean", korean, whole, "\xEA\xB6\x81\xEC\x88\x98"},
+        {Utf8, "wave dash", "\u301C", whole, "\xE3\x80\x9C"},
+        {Utf8, "CJK extension A", extensionA, whole, "\xE3\x90\x80\xE5\x85\xB5"},
     };
     const struct {
         Entry How;
@@ -706,16 +706,16 @@ void tst_TForm1::nameBoxHoldsOnlyWhatSaveWrites_data()
             continue;
         known = true;
         const QString name = QString::fromUtf8(n.Name);
-        const QString held = QString::fromUtf8(n.Held);
-        const bool whole = held == name;
+        const QString held = n.Held ? QString::fromUtf8(n.Held) : name;
+        const bool holdsAll = held == name;
         for (const auto &e : entries) {
             // Typed, each refused key is refused alone; otherwise the whole text is.
             const bool typed = e.How == Entry::Typed;
-            const QString kept = typed || whole ? held : QString();
+            const QString kept = typed || holdsAll ? held : QString();
             QTest::addRow("%u %s %s", codePage, n.Label, e.Label)
                 << e.How << name << (kept.isEmpty() ? QString("Unit") : kept)
                 << (kept.isEmpty() ? QByteArray("Unit") : QByteArray(n.Bytes))
-                << int(typed ? name.size() - held.size() : !whole);
+                << int(typed ? name.size() - held.size() : !holdsAll);
         }
     }
     QVERIFY2(known, qPrintable(QString("code page %1").arg(codePage)));
