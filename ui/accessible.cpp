@@ -176,8 +176,8 @@ public:
 protected:
     QLineEdit *Edit() const { return static_cast<QLineEdit *>(widget()); }
 
-    // A line edit's setText passes by its validator, which decides what typing may bring in: a
-    // client's text that the validator refuses is refused as a typed one is, with the beep.
+    // A line edit's setText does not ask its validator, which decides what typing may bring in:
+    // a client's text that the validator refuses is refused as a typed one is, with the beep.
     bool Takes(const QString &text) const
     {
         const QValidator *validator = Edit()->validator();
