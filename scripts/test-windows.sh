@@ -12,8 +12,12 @@ source "$root/scripts/lib/ctest.sh"
 # Wine has no "MS Serif", whose substitute is the machine's Liberation Serif.
 # wrestool (icoutils) reads the manifest back from the program.
 apt_install_missing "${x11_packages[@]}" locales icoutils
-# Wine takes its ANSI code page from the locale it starts in: 1251 from a Russian one.
-locale -a | grep -qx ru_RU.utf8 || "${APT_SUDO[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+# Wine takes its ANSI code page from the locale it starts in: 1251 from a Russian one, 932 from a
+# Japanese one, 936 from a Chinese one, 949 from a Korean one.
+for language in ru_RU ja_JP zh_CN ko_KR; do
+    locale -a | grep -qx "$language.utf8" ||
+        "${APT_SUDO[@]}" localedef -i "$language" -f UTF-8 "$language.UTF-8"
+done
 bash "$root/scripts/windows/build-windows.sh" quorvel tst_spinedit tst_form1 tst_form2 tst_accessible \
     tst_look win_settingchange win_holdfile win_planted win_planted_style \
     win_planted_platform

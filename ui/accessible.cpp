@@ -1,5 +1,6 @@
 #include "accessible.h"
 
+#include "beep.h"
 #include "notice.h"
 #include "spinedit.h"
 #include "textsegments.h"
@@ -11,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +134,7 @@ public:
     {
         if (t != QAccessible::Value)
             QAccessibleWidget::setText(t, text);
-        else if (!Edit()->isReadOnly())
+        else if (!Edit()->isReadOnly() && Takes(text))
             Edit()->setText(text);
     }
     QAccessible::State state() const override
@@ -164,12 +166,28 @@ public:
             return;
         const int start = Clamped(startOffset);
         const int end = std::max(start, Clamped(endOffset));
-        Edit()->setText(Edit()->text().replace(start, end - start, text));
+        const QString replaced = Edit()->text().replace(start, end - start, text);
+        if (!Takes(replaced))
+            return;
+        Edit()->setText(replaced);
         Edit()->setCursorPosition(start + static_cast<int>(text.size()));
     }
 
 protected:
     QLineEdit *Edit() const { return static_cast<QLineEdit *>(widget()); }
+
+    // A line edit's setText does not ask its validator, which decides what typing may bring in:
+    // a client's text that the validator refuses is refused as a typed one is, with the beep.
+    bool Takes(const QString &text) const
+    {
+        const QValidator *validator = Edit()->validator();
+        QString checked = text;
+        int position = static_cast<int>(checked.size());
+        if (!validator || validator->validate(checked, position) != QValidator::Invalid)
+            return true;
+        Beep();
+        return false;
+    }
 
     QString Text() const override { return Edit()->text(); }
     int Cursor() const override { return Edit()->cursorPosition(); }

@@ -1,8 +1,27 @@
 #include "codepage.h"
 
+#include "beep.h"
+
+#include <QLineEdit>
+#include <QValidator>
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
+
+namespace {
+
+class TCodePageValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        return SystemCodePageHolds(input) ? Acceptable : Invalid;
+    }
+};
+
+} // namespace
 
 TCodePage SystemCodePage()
 {
@@ -12,4 +31,27 @@ TCodePage SystemCodePage()
     // Qt 6's 8-bit encoding is UTF-8 on every other system, whatever the locale's character set.
     return TCodePage::Utf8;
 #endif
+}
+
+std::string ToSystemBytes(const QString &text)
+{
+    return text.toLocal8Bit().toStdString();
+}
+
+QString FromSystemBytes(const std::string &bytes)
+{
+    return QString::fromLocal8Bit(bytes);
+}
+
+bool SystemCodePageHolds(const QString &text)
+{
+    // Windows writes a character its code page lacks as a look-alike it holds ("e" for "é" in
+    // code page 932) or as "?", and either comes back as another character than the one written.
+    return SystemCodePage() == TCodePage::Utf8 || FromSystemBytes(ToSystemBytes(text)) == text;
+}
+
+void KeepToSystemCodePage(QLineEdit *edit)
+{
+    edit->setValidator(new TCodePageValidator(edit));
+    QObject::connect(edit, &QLineEdit::inputRejected, edit, [] { Beep(); });
 }

@@ -59,16 +59,6 @@ void ShowResult(QLineEdit *box, const QString &text)
     box->setCursorPosition(0);
 }
 
-QString FromBytes(const std::string &bytes)
-{
-    return QString::fromLocal8Bit(bytes);
-}
-
-std::string ToBytes(const QString &text)
-{
-    return text.toLocal8Bit().toStdString();
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -96,6 +86,8 @@ TForm1::TForm1(QWidget *parent)
 
     Edit1 = Placed(new TLineEdit("Unit", this), "Edit1", {64, 5, 129, 21});
     Edit1->setMaxLength(std::numeric_limits<int>::max());
+    // What the box shows is then what Save writes.
+    KeepToSystemCodePage(Edit1);
     KeepNameFace(Edit1);
     Labelled(Edit1, Label1);
     // The two damage boxes share one label, and the dash between them introduces the second. A
@@ -173,8 +165,8 @@ void TForm1::Button2Click()
         figures.Quantity = SpinEdit7->Value();
         figures.EnemyDefenseSkill = SpinEdit6->Value();
         const TCalcResult result = Calculate(figures, Separator);
-        ShowResult(Edit2, FromBytes(result.TotalDamageText));
-        ShowResult(Edit3, FromBytes(result.CoefficientText));
+        ShowResult(Edit2, FromSystemBytes(result.TotalDamageText));
+        ShowResult(Edit3, FromSystemBytes(result.CoefficientText));
         ResultNotice->Announce(Label10->text().trimmed() + ' ' + Edit2->text() + ", " +
                                Label11->text().trimmed() + ' ' + Edit3->text());
     });
@@ -184,8 +176,8 @@ void TForm1::Button3Click()
 {
     Beep();
     RunAction([this] {
-        const std::string line =
-            FormatUnitLine(ToBytes(Edit1->text()), ToBytes(Edit3->text()), SystemCodePage());
+        const std::string line = FormatUnitLine(ToSystemBytes(Edit1->text()),
+                                                ToSystemBytes(Edit3->text()), SystemCodePage());
         AppendUnitLine(UnitListFileName, line);
     });
 }

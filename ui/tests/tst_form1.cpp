@@ -1,3 +1,4 @@
+#include "accessible.h"
 #include "beep.h"
 #include "calc.h"
 #include "codepage.h"
@@ -8,6 +9,8 @@
 #include "unit1.h"
 #include "unit2.h"
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -159,6 +162,11 @@ bool LooksAlike(const QImage &a, const QImage &b)
 enum class Press { Mouse, KeepFocus };
 Q_DECLARE_METATYPE(Press)
 
+// How a name comes into the name box: typed key by key, committed whole by an input method,
+// pasted, or written by an assistive technology as the box's value or over its text.
+enum class Entry { Typed, Composed, Pasted, SetAsValue, Replaced };
+Q_DECLARE_METATYPE(Entry)
+
 class tst_TForm1 : public QObject {
     Q_OBJECT
 
@@ -180,6 +188,8 @@ private slots:
     void decimalSeparatorFollowsTheSystem();
     void saveWritesTheShownCoefficient();
     void saveWritesNamesInTheSystemCodePage();
+    void nameBoxHoldsOnlyWhatSaveWrites_data();
+    void nameBoxHoldsOnlyWhatSaveWrites();
     void nameCursorStaysInTextDuringComposition_data();
     void nameCursorStaysInTextDuringComposition();
     void saveWithoutAListShowsTheErrorBox();
@@ -216,6 +226,8 @@ private:
 void tst_TForm1::initTestCase()
 {
     WatchRegionalSettings();
+    // The program's own, through which a client writes into the name box.
+    InstallAccessibleInterfaces();
 }
 
 void tst_TForm1::init()
@@ -609,6 +621,151 @@ void tst_TForm1::saveWritesNamesInTheSystemCodePage()
     Form->Edit1->setText(name);
     QTest::mouseClick(Form->Button3, Qt::LeftButton);
     QCOMPARE(ListBytes(), bytes + QByteArray(21 - name.size(), ' ') + "1\r\n");
+}
+
+void tst_TForm1::nameBoxHoldsOnlyWhatSaveWrites_data()
+{
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<int>("refusals");
+
+    constexpr unsigned Utf8 = 65001;
+#ifdef Q_OS_WIN
+    const unsigned codePage = GetACP();
+#else
+    const unsigned codePage = Utf8;
+#endif
+    const char *const cafe = "Caf\u00E9";
+    const char *const euro = "\u20ACuro";
+    const char *const cyrillic = "\u0410\u0440\u0431\u0430\u043B\u0435\u0442\u0447\u0438\u043A";
+    const char *const korean = "\uAD81\uC218";
+    const char *const katakana = "\u30A2\u30FC\u30C1\u30E3\u30FC";
+    const char *const extensionA = "\u3400\u5175";
+    const char *const whole = nullptr;
+    // Each name with the characters of it that the code page holds, which typing it leaves in
+    // the box (whole for all of them, "" for none), and their bytes there.
+    const struct {
+        unsigned CodePage;
+        const char *Label;
+        const char *Name;
+        const char *Held;
+        const char *Bytes;
+    } names[] = {
+        {1252, "Cafe", cafe, whole, "Caf\xE9"},
+        {1252, "euro sign", euro, whole, "\x80uro"},
+        {1252, "Cyrillic", cyrillic, "", ""},
+        {1252, "Korean", korean, "", ""},
+        {1252, "katakana", katakana, "", ""},
+        {1251, "Cyrillic", cyrillic, whole, "\xC0\xF0\xE1\xE0\xEB\xE5\xF2\xF7\xE8\xEA"},
+        {1251, "euro sign", euro, whole, "\x88uro"},
+        {1251, "Cafe", cafe, "Caf", "Caf"},
+        {1251, "Korean", korean, "", ""},
+        {1251, "katakana", katakana, "", ""},
+        {932, "katakana", katakana, whole, "\x83\x41\x81\x5B\x83\x60\x83\x83\x81\x5B"},
+        {932, "trail byte 5C", "\u30BD\u30FC\u30C9", whole, "\x83\x5C\x81\x5B\x83\x68"},
+        {932, "half-width katakana", "\uFF71\uFF70\uFF81\uFF6C\uFF70", whole,
+         "\xB1\xB0\xC1\xAC\xB0"},
+        {932, "Cyrillic", cyrillic, whole,
+         "\x84\x40\x84\x82\x84\x71\x84\x70\x84\x7C\x84\x75\x84\x84\x84\x89\x84\x79\x84\x7B"},
+        {932, "full-width tilde", "\uFF5E", whole, "\x81\x60"},
+        {932, "Cafe", cafe, "Caf", "Caf"},
+        {932, "euro sign", euro, "uro", "uro"},
+        {932, "Korean", korean, "", ""},
+        // Code page 932 lacks it: whatever it is written as (the full-width tilde's bytes, or
+        // "?"), it reads back as another character.
+        {932, "wave dash", "\u301C", "", ""},
+        {932, "CJK extension A", extensionA, "\u5175", "\x95\xBA"},
+        {936, "CJK extension A", extensionA, "\u5175", "\xB1\xF8"},
+        {936, "Cafe", cafe, whole, "Caf\xA8\xA6"},
+        {936, "euro sign", euro, whole, "\x80uro"},
+        {936, "Cyrillic", cyrillic, whole,
+         "\xA7\xA1\xA7\xE2\xA7\xD2\xA7\xD1\xA7\xDD\xA7\xD6\xA7\xE4\xA7\xE9\xA7\xDA\xA7\xDC"},
+        {936, "Korean", korean, "", ""},
+        {949, "Korean", korean, whole, "\xB1\xC3\xBC\xF6"},
+        {949, "katakana", katakana, "\u30A2\u30C1\u30E3", "\xAB\xA2\xAB\xC1\xAB\xE3"},
+        {949, "Cafe", cafe, "Caf", "Caf"},
+        {949, "CJK extension A", extensionA, "\u5175", "\xDC\xB2"},
+        {Utf8, "Cafe", cafe, whole, "Caf\xC3\xA9"},
+        {Utf8, "Korean", korean, whole, "\xEA\xB6\x81\xEC\x88\x98"},
+        {Utf8, "wave dash", "\u301C", whole, "\xE3\x80\x9C"},
+        {Utf8, "CJK extension A", extensionA, whole, "\xE3\x90\x80\xE5\x85\xB5"},
+    };
+    const struct {
+        Entry How;
+        const char *Label;
+    } entries[] = {{Entry::Typed, "typed"},
+                   {Entry::Composed, "composed"},
+                   {Entry::Pasted, "pasted"},
+                   {Entry::SetAsValue, "set as value"},
+                   {Entry::Replaced, "replaced"}};
+    bool known = false;
+    for (const auto &n : names) {
+        if (n.CodePage != codePage)
+            continue;
+        known = true;
+        const QString name = QString::fromUtf8(n.Name);
+        const QString held = n.Held ? QString::fromUtf8(n.Held) : name;
+        const bool holdsAll = held == name;
+        for (const auto &e : entries) {
+            // Typed, each refused key is refused alone; otherwise the whole text is.
+            const bool typed = e.How == Entry::Typed;
+            const QString kept = typed || holdsAll ? held : QString();
+            QTest::addRow("%u %s %s", codePage, n.Label, e.Label)
+                << e.How << name << (kept.isEmpty() ? QString("Unit") : kept)
+                << (kept.isEmpty() ? QByteArray("Unit") : QByteArray(n.Bytes))
+                << int(typed ? name.size() - held.size() : !holdsAll);
+        }
+    }
+    QVERIFY2(known, qPrintable(QString("code page %1").arg(codePage)));
+}
+
+// Whatever way a name comes in, the box holds only characters that the system's code page
+// holds, and Save writes the bytes of exactly what the box shows.
+void tst_TForm1::nameBoxHoldsOnlyWhatSaveWrites()
+{
+    QFETCH(Entry, entry);
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, saved);
+    QFETCH(int, refusals);
+    QFile(Folder->filePath(UnitListFileName)).open(QIODevice::WriteOnly);
+    QLineEdit *box = Form->Edit1;
+    QTRY_VERIFY(box->hasFocus());
+    box->selectAll();
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+    switch (entry) {
+    case Entry::Typed:
+        for (const QChar c : name)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        break;
+    case Entry::Composed: {
+        QInputMethodEvent commit;
+        commit.setCommitString(name);
+        QApplication::sendEvent(box, &commit);
+        break;
+    }
+    case Entry::Pasted:
+        QGuiApplication::clipboard()->setText(name);
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), name);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Entry::SetAsValue:
+        iface->setText(QAccessible::Value, name);
+        break;
+    case Entry::Replaced:
+        QVERIFY(iface->editableTextInterface());
+        iface->editableTextInterface()->replaceText(0, 4, name);
+        break;
+    }
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(Beeps, refusals);
+    QTest::mouseClick(Form->Button3, Qt::LeftButton);
+    // A column is a byte in a code page such as 932, a character in UTF-8.
+    const qsizetype columns =
+        SystemCodePage() == TCodePage::Utf8 ? shown.toUcs4().size() : saved.size();
+    QCOMPARE(ListBytes(), saved + QByteArray(std::max<qsizetype>(0, 21 - columns), ' ') + "1\r\n");
 }
 
 void tst_TForm1::nameCursorStaysInTextDuringComposition_data()

@@ -164,6 +164,16 @@ click 160 100
 printf 'Caf\xe9%17s4.33333333333333\r\n' '' >expected.qvl
 x11_wait_bytes units.qvl expected.qvl || fail "units.qvl holds '$(od -c units.qvl | head -3)'"
 
+# A name that code page 1252 cannot hold (Korean) is refused whole: the box keeps the name it had,
+# and Save writes that one again.
+printf '\xea\xb6\x81\xec\x88\x98' | xclip -selection clipboard
+click 100 15
+xdotool key ctrl+a ctrl+v
+[[ $(copy_text 100 15) == Café ]] || fail "the name box took a Korean name: $(copy_text 100 15)"
+click 160 100
+printf 'Caf\xe9%17s4.33333333333333\r\n' '' >>expected.qvl
+x11_wait_bytes units.qvl expected.qvl || fail "units.qvl holds '$(od -c units.qvl | head -3)'"
+
 # The errors of Save: each in the error box, and the program goes on with its results kept.
 mv units.qvl saved.qvl
 click 160 100
