@@ -60,7 +60,8 @@ for what, arguments, extra_suppressions, extra_options, sizes, frame in CLOSED_L
     check((status != 0) == bool(sizes), f"{what}: ended with {status}")
     for size, frames in leaks:
         check("<unknown module>" not in frames, f"{what}: a frame of no library:\n{frames}")
-        check(frame in frames, f"{what}: the {size} bytes' frames name no '{frame}':\n{frames}")
+        if frame:
+            check(frame in frames, f"{what}: the {size} bytes' frames name no '{frame}':\n{frames}")
 
 # The program as it is built, with 77 bytes leaked as it starts.
 with tempfile.TemporaryDirectory() as runtime:
