@@ -3,7 +3,7 @@ exit names that library, so that a suppression of that library covers it and not
 leak of the program's own at start-up fails the run and is named; and the stage suppresses only
 system libraries, each with its reason.
 Arguments: the stage's suppression file, unloads_library, the leaking library, leaks_at_start.
-Run with the stage's LSAN_OPTIONS; where they name no suppression file, with that one."""
+Run with the stage's LSAN_OPTIONS, the suppressions read from the file named first."""
 import os
 import re
 import subprocess
