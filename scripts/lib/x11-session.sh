@@ -87,14 +87,15 @@ x11_start_in_scratch_folder() {
 # Ends every process the test started in the background and all they started, the program under
 # test among them, then the session; says what the server and openbox said if the server ended
 # before the test did. A program that stays after a failed test would otherwise be waited for
-# until something outside ends the test.
+# until something outside ends the test. The server goes last: a program that loses it first
+# says so, as if that were the fault.
 x11_end_all() {
     local pids
     if [[ -n $XVFB_PID ]] && ! x11_server_runs; then
         echo "Xvfb ended before the test did; what it and openbox said:"
         cat "$X11_LOG"
     fi
-    mapfile -t pids < <(x11_job_trees)
+    mapfile -t pids < <(x11_job_trees except $WM_PID $XVFB_PID)
     x11_end_processes "${pids[@]}"
     x11_end_server
 }
@@ -102,20 +103,22 @@ x11_end_all() {
 # Ends the server and its window manager, and forgets the session's log: after a failed try to
 # start, and at the end.
 x11_end_server() {
-    local pids=()
-    [[ -z $WM_PID$XVFB_PID ]] || mapfile -t pids < <(x11_job_trees $WM_PID $XVFB_PID)
+    local pids
+    mapfile -t pids < <(x11_job_trees only $WM_PID $XVFB_PID)
     x11_end_processes "${pids[@]}"
     rm -f "$X11_LOG"
     XVFB_PID= WM_PID= X11_LOG=
 }
 
-# The shell's background jobs that still run (of those named, if any) and every process below
-# them, one a line. A job that has ended is left out: its number may since belong to another
-# program.
+# The shell's background jobs that still run, either "only" those named or all "except" them,
+# and every process below them, one a line. A job that has ended is left out: its number may
+# since belong to another program.
 x11_job_trees() {
-    local job
+    local mode=$1 job named
+    shift
     for job in $(jobs -pr); do
-        if (($# == 0)) || [[ " $* " == *" $job "* ]]; then x11_process_tree "$job"; fi
+        [[ " $* " == *" $job "* ]] && named=only || named=except
+        if [[ $named == "$mode" ]]; then x11_process_tree "$job"; fi
     done
 }
 
@@ -127,11 +130,12 @@ x11_process_tree() {
 }
 
 # Ends these processes: TERM, and KILL to any still running 5 s later; says which ones even KILL
-# did not end within 2 s.
+# did not end within 2 s. A stopped process acts on TERM only once it is continued.
 x11_end_processes() {
     local pid
     (($#)) || return 0
     kill -TERM "$@" 2>/dev/null || true
+    kill -CONT "$@" 2>/dev/null || true
     x11_wait_ended 50 "$@" && return 0
     kill -KILL "$@" 2>/dev/null || true
     x11_wait_ended 20 "$@" && return 0

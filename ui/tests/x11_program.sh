@@ -48,35 +48,26 @@ printf 'Knight%15s4.33333333333333\r\n' '' >expected.qvl
 x11_wait_bytes units.qvl expected.qvl || fail "units.qvl holds '$(cat -A units.qvl)'"
 
 # Made full screen by its window manager (as a user's shortcut asks), the window asks its state
-# back: at its size, shown, the results kept. The state is watched as the manager writes it:
-# the window asks it back sooner than a look at the property would see it, and a window at its
-# size proves nothing until the manager has set the state. The watch reports a mark the test
-# sets beside the state once as it starts, and again for each change it hears. openbox carries
-# out no request to maximise a window of fixed size or to make it larger, so no other enlarged
-# state is asked of it here.
+# back: at its size, shown, the results kept. The program is held still (SIGSTOP) until openbox
+# has written the state: the window asks it back sooner than the test could see it, and a window
+# at its size proves nothing before the manager has set the state. openbox carries out no
+# request to maximise a window of fixed size or to make it larger, so no other enlarged state is
+# asked of it here.
 normal() {
     local states
     states=$(xprop -id "$main" _NET_WM_STATE)
     [[ $(x11_client_size "$main") == "201 x 289" && $states != *MAXIMIZED* &&
         $states != *FULLSCREEN* ]]
 }
-mark() { xprop -id "$main" -f X11_PROGRAM_MARK 8s -set X11_PROGRAM_MARK "$1"; }
-mark before
-timeout 60 xprop -spy -id "$main" _NET_WM_STATE X11_PROGRAM_MARK >states &
-spy=$!
-watching() {
-    mark changed
-    (($(grep -c '^X11_PROGRAM_MARK' states) > 1))
-}
-x11_wait_for "watching the window's state" watching ||
-    fail "the state watch did not start: $(cat states)"
+full_screen() { [[ $(xprop -id "$main" _NET_WM_STATE) == *FULLSCREEN* ]]; }
+kill -STOP $(x11_process_tree "$pid")
 wmctrl -i -r "$main" -b add,fullscreen
-x11_wait_for "openbox making the window full screen" grep -q '^_NET_WM_STATE.*FULLSCREEN' states ||
-    fail "openbox did not make the window full screen: $(cat states)"
+x11_wait_for "openbox making the window full screen" full_screen ||
+    fail "openbox did not make the window full screen: $(xprop -id "$main" _NET_WM_STATE)"
+kill -CONT $(x11_process_tree "$pid")
 x11_wait_for "the window back from full screen" normal ||
     fail "after full screen: $(x11_client_size "$main"), $(xprop -id "$main" _NET_WM_STATE)"
 x11_holds_for 1 normal || fail "the window did not stay at its size after full screen"
-x11_end_processes "$spy"
 x11_window "Quorvel info v1.0 beta" 1 >/dev/null || fail "the window went away after full screen"
 [[ $(x11_copy_text "$main" 140 185) == "44-67" ]] || fail "after full screen the results went"
 
