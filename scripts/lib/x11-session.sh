@@ -1,7 +1,7 @@
 # Sourced by the real-window tests: starts a private Xvfb with a window manager, and helpers to
 # drive the program as a user would. Defines x11_start, x11_start_in_scratch_folder (which sets
-# SCRATCH and an EXIT trap), x11_end_all (what a caller's own EXIT trap runs in its place) and the
-# x11_ helpers below, and sets DISPLAY. Needs from its caller only what apt.sh's x11_packages
+# SCRATCH and an EXIT trap), x11_end_all (which a caller's own EXIT trap must run) and the x11_
+# helpers below, and sets DISPLAY. Needs from its caller only what apt.sh's x11_packages
 # installs.
 XVFB_PID=
 WM_PID=

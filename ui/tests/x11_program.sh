@@ -60,7 +60,7 @@ normal() {
         $states != *FULLSCREEN* ]]
 }
 full_screen() { [[ $(xprop -id "$main" _NET_WM_STATE) == *FULLSCREEN* ]]; }
-kill -STOP $(x11_process_tree "$pid")
+kill -STOP $(x11_process_tree "$pid") || fail "the program has ended"
 wmctrl -i -r "$main" -b add,fullscreen
 x11_wait_for "openbox making the window full screen" full_screen ||
     fail "openbox did not make the window full screen: $(xprop -id "$main" _NET_WM_STATE)"
