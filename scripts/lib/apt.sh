@@ -7,7 +7,7 @@ APT_SUDO=()
 APT_LISTS_FRESH=no
 # What the X sessions of x11-session.sh need: here, so that a script that only installs them
 # need not source the session.
-x11_packages=(xvfb openbox xdotool xclip wmctrl x11-utils imagemagick)
+x11_packages=(xvfb openbox xdotool xclip wmctrl x11-utils imagemagick procps)
 
 # Lets packages of another architecture (arm64, i386) install beside the machine's own.
 apt_add_architecture() {

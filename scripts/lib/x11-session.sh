@@ -1,7 +1,8 @@
 # Sourced by the real-window tests: starts a private Xvfb with a window manager, and helpers to
 # drive the program as a user would. Defines x11_start, x11_start_in_scratch_folder (which sets
-# SCRATCH and an EXIT trap), x11_stop and the x11_ helpers below, and sets DISPLAY. Needs from
-# its caller only what apt.sh's x11_packages installs.
+# SCRATCH and an EXIT trap), x11_end_all (which a caller's own EXIT trap must run) and the x11_
+# helpers below, and sets DISPLAY. Needs from its caller only what apt.sh's x11_packages
+# installs.
 XVFB_PID=
 WM_PID=
 X11_LOG=
@@ -34,7 +35,7 @@ x11_start() {
     for try in 1 2 3; do
         x11_start_once && return 0
         echo "the X session did not start (try $try of 3)"
-        x11_end
+        x11_end_server
     done
     return 1
 }
@@ -65,35 +66,97 @@ x11_start_once() {
     return 1
 }
 
-# Whether the server still runs: one that ended is a zombie until it is waited for.
-x11_server_runs() {
-    [[ -n $XVFB_PID && -r /proc/$XVFB_PID/stat && $(cut -d' ' -f3 "/proc/$XVFB_PID/stat") != Z ]]
+# Whether a process still runs: one that ended is a zombie until it is waited for.
+x11_runs() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [[ ${stat%% *} != Z ]]
 }
+x11_server_runs() { [[ -n $XVFB_PID ]] && x11_runs "$XVFB_PID"; }
 
 # The session, run from a scratch folder that holds an empty units.qvl; both go at exit.
 x11_start_in_scratch_folder() {
     SCRATCH=$(mktemp -d)
-    trap 'x11_stop; rm -rf "$SCRATCH"' EXIT
+    trap 'x11_end_all; rm -rf "$SCRATCH"' EXIT
     x11_start
     cd "$SCRATCH"
     : >units.qvl
 }
 
-x11_stop() {
+# Ends every process the test started in the background and all they started, the program under
+# test among them, then the session; says what the server and openbox said if the server ended
+# before the test did. A program that stays after a failed test would otherwise be waited for
+# until something outside ends the test. The server goes last: a program that loses it first
+# says so, as if that were the fault.
+x11_end_all() {
+    local pids
     if [[ -n $XVFB_PID ]] && ! x11_server_runs; then
         echo "Xvfb ended before the test did; what it and openbox said:"
         cat "$X11_LOG"
     fi
-    x11_end
+    mapfile -t pids < <(x11_job_trees except $WM_PID $XVFB_PID)
+    x11_end_processes "${pids[@]}"
+    x11_end_server
 }
 
-x11_end() {
-    # Either may have ended already; the other must still go.
-    if [[ -n $WM_PID ]]; then kill "$WM_PID" 2>/dev/null || true; fi
-    if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
-    wait 2>/dev/null || true
+# Ends the server and its window manager, and forgets the session's log: after a failed try to
+# start, and at the end.
+x11_end_server() {
+    local pids
+    mapfile -t pids < <(x11_job_trees only $WM_PID $XVFB_PID)
+    x11_end_processes "${pids[@]}"
     rm -f "$X11_LOG"
     XVFB_PID= WM_PID= X11_LOG=
+}
+
+# The shell's background jobs that still run, either "only" those named or all "except" them,
+# and every process below them, one a line. A job that has ended is left out: its number may
+# since belong to another program.
+x11_job_trees() {
+    local mode=$1 job named
+    shift
+    for job in $(jobs -pr); do
+        [[ " $* " == *" $job "* ]] && named=only || named=except
+        if [[ $named == "$mode" ]]; then x11_process_tree "$job"; fi
+    done
+}
+
+# A process and every process below it, one a line.
+x11_process_tree() {
+    local child
+    echo "$1"
+    for child in $(pgrep -P "$1"); do x11_process_tree "$child"; done
+}
+
+# Ends these processes: TERM, and KILL to any still running 5 s later; says which ones even KILL
+# did not end within 2 s. A stopped process acts on TERM only once it is continued.
+x11_end_processes() {
+    local pid
+    (($#)) || return 0
+    kill -TERM "$@" 2>/dev/null || true
+    kill -CONT "$@" 2>/dev/null || true
+    x11_wait_ended 50 "$@" && return 0
+    kill -KILL "$@" 2>/dev/null || true
+    x11_wait_ended 20 "$@" && return 0
+    for pid; do x11_runs "$pid" && echo "process $pid ($(ps -o args= -p "$pid")) still runs"; done
+    return 0
+}
+
+# Waits up to $1 tenths of a second for none of these processes to run.
+x11_wait_ended() {
+    local tenths=$1
+    shift
+    for _ in $(seq "$tenths"); do
+        x11_any_runs "$@" || return 0
+        sleep 0.1
+    done
+    return 1
+}
+x11_any_runs() {
+    local pid
+    for pid; do x11_runs "$pid" && return 0; done
+    return 1
 }
 
 # The id of the visible window with exactly this title, waiting up to 10 s (or $2 s) for it.

@@ -48,22 +48,28 @@ printf 'Knight%15s4.33333333333333\r\n' '' >expected.qvl
 x11_wait_bytes units.qvl expected.qvl || fail "units.qvl holds '$(cat -A units.qvl)'"
 
 # Made full screen by its window manager (as a user's shortcut asks), the window asks its state
-# back: at its size, shown, the results kept. openbox does not maximise a window of fixed size;
-# asked to, it leaves it as it is.
+# back: at its size, shown, the results kept. The program is held still (SIGSTOP) until openbox
+# has written the state: the window asks it back sooner than the test could see it, and a window
+# at its size proves nothing before the manager has set the state. openbox carries out no
+# request to maximise a window of fixed size or to make it larger, so no other enlarged state is
+# asked of it here.
 normal() {
     local states
     states=$(xprop -id "$main" _NET_WM_STATE)
     [[ $(x11_client_size "$main") == "201 x 289" && $states != *MAXIMIZED* &&
         $states != *FULLSCREEN* ]]
 }
-for state in maximized_vert,maximized_horz fullscreen; do
-    wmctrl -i -r "$main" -b "add,$state"
-    x11_wait_for "the window back from $state" normal ||
-        fail "after $state: $(x11_client_size "$main"), $(xprop -id "$main" _NET_WM_STATE)"
-    x11_holds_for 1 normal || fail "the window did not stay at its size after $state"
-    x11_window "Quorvel info v1.0 beta" 1 >/dev/null || fail "the window went away after $state"
-    [[ $(x11_copy_text "$main" 140 185) == "44-67" ]] || fail "after $state the results went"
-done
+full_screen() { [[ $(xprop -id "$main" _NET_WM_STATE) == *FULLSCREEN* ]]; }
+kill -STOP $(x11_process_tree "$pid") || fail "the program has ended"
+wmctrl -i -r "$main" -b add,fullscreen
+x11_wait_for "openbox making the window full screen" full_screen ||
+    fail "openbox did not make the window full screen: $(xprop -id "$main" _NET_WM_STATE)"
+kill -CONT $(x11_process_tree "$pid")
+x11_wait_for "the window back from full screen" normal ||
+    fail "after full screen: $(x11_client_size "$main"), $(xprop -id "$main" _NET_WM_STATE)"
+x11_holds_for 1 normal || fail "the window did not stay at its size after full screen"
+x11_window "Quorvel info v1.0 beta" 1 >/dev/null || fail "the window went away after full screen"
+[[ $(x11_copy_text "$main" 140 185) == "44-67" ]] || fail "after full screen the results went"
 
 x11_click "$main" 160 132 # Quit
 ended "$pid" || fail "the program is still running after Quit"
@@ -103,10 +109,10 @@ wait "$pid" || fail "the program exited with status $?"
 printf 'o%.0s' $(seq 1020) >units.qvl
 cp units.qvl before.qvl
 eval "$(dbus-launch --sh-syntax)"
-trap 'kill "$DBUS_SESSION_BUS_PID" 2>/dev/null; x11_stop; rm -rf "$SCRATCH"' EXIT
+trap 'kill "$DBUS_SESSION_BUS_PID" 2>/dev/null; x11_end_all; rm -rf "$SCRATCH"' EXIT
 # Touching the registry starts the accessibility bus; a program started before it does not
 # appear.
-/usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0)'
+timeout 30 /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0)'
 (ulimit -f 1 && QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program") &
 pid=$!
 main=$(x11_window "Quorvel info v1.0 beta")
