@@ -231,6 +231,10 @@ class Session:
 def application(name):
     def found():
         desktop = pyatspi.Registry.getDesktop(0)
+        # The client library keeps the desktop's programs from the bus's signals, which a
+        # process without a main loop reads late: after a program ended with its crashed
+        # compositor, the list stayed empty, and the next session's program was never found.
+        desktop.clear_cache()
         for app in desktop:
             if app is not None and app.name == name and app.childCount > 0:
                 if any(w.name == CAPTION for w in app):
