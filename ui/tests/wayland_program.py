@@ -211,6 +211,16 @@ class Session:
     def alive(self):
         return self.program.poll() is None
 
+    def last_words(self):
+        """How the program ended: its status, a protocol error, and what it said apart from the
+        protocol log."""
+        log = open(self.program_log, errors="replace").read()
+        said = [l for l in log.splitlines() if not l.startswith("[")]
+        error = re.findall(r"wl_display[@#]1\.error\(.*", log)
+        status = self.program.poll()
+        state = "still running" if status is None else f"ended with {status}"
+        return "\n".join([state, *error, *said[-30:]])
+
     def weston_crashed(self):
         """Whether weston ended of a fault of its own; an outside kill is no crash of weston's."""
         return (self.weston is not None and self.weston.poll() is not None and
@@ -294,8 +304,7 @@ def quit_with_status_0(session, app, when):
     except subprocess.TimeoutExpired:
         status = None
     if not check(status == 0, f"{when}: Quit ended with {status}"):
-        lines = [l for l in open(session.program_log) if not l.startswith("[")]
-        print("".join(lines[-30:]))
+        print(session.last_words())
 
 
 def native(session, program):
@@ -321,6 +330,7 @@ def native(session, program):
     check(maximise_requests() > requests, "the click on maximise asked weston for nothing")
     session.xdotool("key", "shift+Tab")
     if not check(alive and holds(session.alive, 1.5), "maximise ended the program"):
+        print(session.last_words())
         return
     frame = wait_for(session.framed, f"after maximise the window is {session.frame()[2:]}", 5)
     if not frame:
@@ -329,7 +339,9 @@ def native(session, program):
     left, top, width, _ = frame
     session.click(left + 60, top + 14, "native: the double click on the caption", repeat=2)
     session.xdotool("key", "Tab")
-    check(holds(session.alive, 1.5), "a double click on the caption ended the program")
+    if not check(holds(session.alive, 1.5), "a double click on the caption ended the program"):
+        print(session.last_words())
+        return
     wait_for(session.framed, f"after the double click the window is {session.frame()[2:]}", 5)
 
     controls(named(app, CAPTION))[(pyatspi.ROLE_PUSH_BUTTON, "About")].queryAction().doAction(0)
