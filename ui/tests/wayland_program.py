@@ -176,8 +176,11 @@ class Session:
         """Clicks at x, y of weston's screen; whether every press arrived, counted where the
         program's X server or the program itself took it."""
         before = self.presses()
-        self.xdotool("mousemove", str(x), str(y), "click", "--repeat", str(repeat),
-                     "--delay", "80", "1")
+        # XWayland 24 left its pointer at 0,0 for a press that came straight after the pointer
+        # entered one of its windows: a step inside the window first, as a hand makes, puts it
+        # in place.
+        self.xdotool("mousemove", str(x + 1), str(y), "mousemove", str(x), str(y), "click",
+                     "--repeat", str(repeat), "--delay", "80", "1")
         holds(lambda: self.presses() - before < repeat, 5)
         arrived = self.presses() - before
         return check(arrived == repeat,
