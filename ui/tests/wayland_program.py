@@ -1,17 +1,21 @@
 """The built program on a real Wayland compositor, weston nested in a private Xvfb: once as a native
 Wayland client, where Qt draws the title bar, and once through XWayland. Input goes through the
-Xvfb into weston's seat; the texts are read through AT-SPI, the window's place and size from
-weston's screenshots. Run inside dbus-run-session."""
+Xvfb into weston's seat, and each click is seen to arrive; the texts are read through AT-SPI,
+the window's place and size from weston's screenshots. Run inside dbus-run-session."""
 import os
 import re
+import select
 import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import traceback
 
 import pyatspi
+from Xlib import display as xdisplay
+from Xlib.ext import ge, xinput
 
 from checks import check, failures, verdict, wait_for
 
@@ -20,6 +24,11 @@ BACKGROUND = "#204060"
 CLIENT = (201, 289)
 CRASH_SIGNALS = {signal.SIGSEGV, signal.SIGBUS, signal.SIGABRT, signal.SIGILL, signal.SIGFPE,
                  signal.SIGTRAP}
+# A press of a pointer button as the program's protocol log shows it (the fourth figure is the
+# state, 1 for pressed).
+PRESSED = re.compile(r"wl_pointer[@#]\d+\.button\(\d+, \d+, \d+, 1\)")
+# What each weston crash did to the run, for the summary.
+crashes = []
 
 
 def holds(condition, seconds):
@@ -33,6 +42,29 @@ def holds(condition, seconds):
     return True
 
 
+class RawPresses:
+    """The button presses an X server takes from its pointer, whichever window they go to: on
+    XWayland, the presses weston sent to one of its X windows."""
+
+    def __init__(self, name):
+        self.display = xdisplay.Display(name)
+        # From version 2.1 on, the server sends raw events even while a window holds a grab.
+        xinput.XIQueryVersion(display=self.display.display,
+                              opcode=self.display.display.get_extension_major(xinput.extname),
+                              major_version=2, minor_version=2)
+        self.display.screen().root.xinput_select_events(
+            [(xinput.AllMasterDevices, xinput.RawButtonPressMask)])
+        self.display.flush()
+        self.seen = 0
+
+    def __call__(self):
+        while self.display.pending_events():
+            event = self.display.next_event()
+            if event.type == ge.GenericEventCode and event.evtype == xinput.RawButtonPress:
+                self.seen += 1
+        return self.seen
+
+
 class Session:
     """A private Xvfb with weston in it, and the program started there."""
 
@@ -44,6 +76,8 @@ class Session:
         self.weston = None
         self.inner = None
         self.program = None
+        self.presses = None
+        self.failures_at_end = None
         # A server that cannot take the display it chose ends without naming one, or does not
         # answer there: try another. A loaded machine may take seconds to answer.
         xvfb_log = os.path.join(scratch, "xvfb.log")
@@ -80,6 +114,8 @@ class Session:
                                                           XDG_RUNTIME_DIR=self.runtime),
                                        stdout=subprocess.DEVNULL,
                                        stderr=open(self.weston_log, "w"))
+        self.watcher = threading.Thread(target=self.watch, daemon=True)
+        self.watcher.start()
         if not wait_for(lambda: os.path.exists(os.path.join(self.runtime, "quorvel-wl")),
                         "weston did not start", 30):
             return
@@ -91,7 +127,21 @@ class Session:
             self.inner = wait_for(listening, "XWayland did not start", 30)
             if not self.inner:
                 return
+        # weston's X11 backend sets its pointer's place only when the X pointer enters its
+        # window, and then moves it by the X pointer's steps. The enter as the window maps can
+        # come before the output is laid out, and puts the pointer at 0,0, so that every click
+        # lands elsewhere: leaving the window and entering it again, once weston answers, makes
+        # the two pointers one.
+        self.xdotool("mousemove", "1090", "840", "mousemove", "1020", "760")
         self.ready = True
+
+    def watch(self):
+        """Notes how many failures there were when weston ended: those noted after it are of a
+        dead compositor if it crashed."""
+        pidfd = os.pidfd_open(self.weston.pid)
+        select.select([pidfd], [], [])
+        self.failures_at_end = len(failures)
+        os.close(pidfd)
 
     def answers(self, seconds):
         deadline = time.monotonic() + seconds
@@ -107,11 +157,13 @@ class Session:
                    QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
+        self.program_log = os.path.join(self.scratch, f"{platform}.log")
         if platform == "wayland":
             env.update(WAYLAND_DISPLAY="quorvel-wl", WAYLAND_DEBUG="client")
+            self.presses = lambda: len(PRESSED.findall(open(self.program_log).read()))
         else:
             env.update(DISPLAY=self.inner)
-        self.program_log = os.path.join(self.scratch, f"{platform}.log")
+            self.presses = RawPresses(self.inner)
         self.program = subprocess.Popen([program], cwd=self.scratch, env=env,
                                         stdout=subprocess.DEVNULL,
                                         stderr=open(self.program_log, "w"))
@@ -120,9 +172,19 @@ class Session:
         subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=self.outer), check=True)
         time.sleep(0.3)
 
-    def click(self, x, y, repeat=1):
-        self.xdotool("mousemove", str(x), str(y), "click", "--repeat", str(repeat),
-                     "--delay", "80", "1")
+    def click(self, x, y, what, repeat=1):
+        """Clicks at x, y of weston's screen; whether every press arrived, counted where the
+        program's X server or the program itself took it."""
+        before = self.presses()
+        # XWayland 24 left its pointer at 0,0 for a press that came straight after the pointer
+        # entered one of its windows: a step inside the window first, as a hand makes, puts it
+        # in place.
+        self.xdotool("mousemove", str(x + 1), str(y), "mousemove", str(x), str(y), "click",
+                     "--repeat", str(repeat), "--delay", "80", "1")
+        holds(lambda: self.presses() - before < repeat, 5)
+        arrived = self.presses() - before
+        return check(arrived == repeat,
+                     f"{what}: {arrived} of {repeat} presses at {x},{y} arrived")
 
     def frame(self):
         """Left, top, width and height of what is not background."""
@@ -152,6 +214,16 @@ class Session:
     def alive(self):
         return self.program.poll() is None
 
+    def last_words(self):
+        """How the program ended: its status, a protocol error, and what it said apart from the
+        protocol log."""
+        log = open(self.program_log, errors="replace").read()
+        said = [l for l in log.splitlines() if not l.startswith("[")]
+        error = re.findall(r"wl_display[@#]1\.error\(.*", log)
+        status = self.program.poll()
+        state = "still running" if status is None else f"ended with {status}"
+        return "\n".join([state, *error, *said[-30:]])
+
     def weston_crashed(self):
         """Whether weston ended of a fault of its own; an outside kill is no crash of weston's."""
         return (self.weston is not None and self.weston.poll() is not None and
@@ -172,6 +244,10 @@ class Session:
 def application(name):
     def found():
         desktop = pyatspi.Registry.getDesktop(0)
+        # The client library keeps the desktop's programs from the bus's signals, which a
+        # process without a main loop reads late: after a program ended with its crashed
+        # compositor, the list stayed empty, and the next session's program was never found.
+        desktop.clear_cache()
         for app in desktop:
             if app is not None and app.name == name and app.childCount > 0:
                 if any(w.name == CAPTION for w in app):
@@ -192,13 +268,20 @@ def text_of(obj):
     return obj.queryText().getText(0, -1)
 
 
-def type_figures(session, app, when):
-    """After the click into the name box, once the focus is there: the name, then each figure
-    through the tab order, then Space on Calculate. Keys typed before the click's focus has
-    arrived would go to no box on a busy machine."""
+def type_figures(session, app, x, y, when):
+    """A click into the name box at x, y, and once the focus is there: the name, then each
+    figure through the tab order, then Space on Calculate. Keys typed before the click's focus
+    has arrived would go to no box on a busy machine."""
     name_box = controls(named(app, CAPTION))[(pyatspi.ROLE_TEXT, "Unit name")]
-    if not wait_for(lambda: name_box.getState().contains(pyatspi.STATE_FOCUSED),
-                    f"{when}: the click gave the name box no focus"):
+
+    def focused():
+        return name_box.getState().contains(pyatspi.STATE_FOCUSED)
+    # The name box has the focus from the start: the click must be seen to bring it back.
+    session.xdotool("key", "Tab")
+    if not wait_for(lambda: not focused(), f"{when}: Tab left the focus in the name box"):
+        return
+    session.click(x, y, f"{when}: the click into the name box")
+    if not wait_for(focused, f"{when}: the click gave the name box no focus"):
         return
     session.xdotool("key", "ctrl+a")
     session.xdotool("type", "--delay", "20", "Knight")
@@ -224,8 +307,7 @@ def quit_with_status_0(session, app, when):
     except subprocess.TimeoutExpired:
         status = None
     if not check(status == 0, f"{when}: Quit ended with {status}"):
-        lines = [l for l in open(session.program_log) if not l.startswith("[")]
-        print("".join(lines[-30:]))
+        print(session.last_words())
 
 
 def native(session, program):
@@ -237,25 +319,32 @@ def native(session, program):
     if not frame:
         return
     left, top, width, _ = frame
-    session.click(left + 3 + 100, top + 30 + 15)  # into the name box
-    type_figures(session, app, "native")
+    type_figures(session, app, left + 3 + 100, top + 30 + 15, "native")
     results_are_right(app, "native")
 
     # Qt's title bar offers maximise although the window asks for a close button only.
-    session.click(left + width - 40, top + 14)
+    def maximise_requests():
+        return len(re.findall(r"xdg_toplevel[@#]\d+\.set_maximized\(\)",
+                              open(session.program_log).read()))
+    requests = maximise_requests()
+    session.click(left + width - 40, top + 14, "native: the click on maximise")
     # The next frame is the one that breaks: the focus moves, and the caret blinks.
     alive = holds(session.alive, 1)
+    check(maximise_requests() > requests, "the click on maximise asked weston for nothing")
     session.xdotool("key", "shift+Tab")
     if not check(alive and holds(session.alive, 1.5), "maximise ended the program"):
+        print(session.last_words())
         return
     frame = wait_for(session.framed, f"after maximise the window is {session.frame()[2:]}", 5)
     if not frame:
         return
     results_are_right(app, "after maximise")
     left, top, width, _ = frame
-    session.click(left + 60, top + 14, repeat=2)  # a double click on the caption
+    session.click(left + 60, top + 14, "native: the double click on the caption", repeat=2)
     session.xdotool("key", "Tab")
-    check(holds(session.alive, 1.5), "a double click on the caption ended the program")
+    if not check(holds(session.alive, 1.5), "a double click on the caption ended the program"):
+        print(session.last_words())
+        return
     wait_for(session.framed, f"after the double click the window is {session.frame()[2:]}", 5)
 
     controls(named(app, CAPTION))[(pyatspi.ROLE_PUSH_BUTTON, "About")].queryAction().doAction(0)
@@ -289,11 +378,11 @@ def through_xwayland(session, program):
                           text=True).stdout
     left = int(re.search(r"Absolute upper-left X: +(-?\d+)", info).group(1))
     top = int(re.search(r"Absolute upper-left Y: +(-?\d+)", info).group(1))
-    session.click(left + 100, top + 15)
-    type_figures(session, app, "XWayland")
+    type_figures(session, app, left + 100, top + 15, "XWayland")
     results_are_right(app, "XWayland")
     # weston's own frame: a double click on its caption, just above the client area.
-    session.click(left + 60, top - 12, repeat=2)
+    session.click(left + 60, top - 12, "XWayland: the double click on weston's caption",
+                  repeat=2)
     check(holds(session.alive, 1),
           "a double click on the caption ended the program (XWayland)")
     wait_for(lambda: client_size() == CLIENT,
@@ -311,11 +400,11 @@ def through_xwayland(session, program):
 
 def in_session(part, program, scratch, xwayland):
     """Runs a part in a session of its own. weston 14 now and then dies of a null pointer as a
-    child window maps (in its desktop library, with this program as with the one before): such a
-    run proves nothing of the program, so the part runs once more in a new session, and a second
-    crash fails."""
+    child window maps (in its desktop library, with this program as with the one before): what
+    was checked after that proves nothing of the program, so the part runs once more in a new
+    session for it, and a second crash fails. The failures noted before the crash stand, and so
+    do all of the second run's."""
     for attempt in (1, 2):
-        before = len(failures)
         session = Session(scratch, xwayland)
         try:
             if session.ready:
@@ -333,9 +422,16 @@ def in_session(part, program, scratch, xwayland):
         lines = open(session.weston_log, errors="replace").readlines()[-15:]
         print(f"weston ended by signal {session.crashed} in {part.__name__}; its last lines:",
               "".join(lines), sep="\n", flush=True)
+        # The watch may not have run yet when weston's end was seen first.
+        session.watcher.join()
+        after = failures[session.failures_at_end:]
+        del failures[session.failures_at_end:]
+        crash = (f"weston ended by signal {session.crashed} in {part.__name__} (run {attempt}),"
+                 f" {len(after)} failure(s) noted after it set aside")
+        crashes.append(crash + "".join(f"\n  set aside: {what}" for what in after))
         if attempt == 1:
+            crashes.append(f"{part.__name__} ran again")
             print(f"{part.__name__} once more", flush=True)
-            del failures[before:]
     check(False, f"weston ended by signal {session.crashed} twice in {part.__name__}")
 
 
@@ -345,6 +441,8 @@ def main():
         open(os.path.join(scratch, "units.qvl"), "w").close()
         in_session(native, program, scratch, xwayland=False)
         in_session(through_xwayland, program, scratch, xwayland=True)
+    for crash in crashes:
+        print(crash)
     return verdict()
 
 
