@@ -14,8 +14,8 @@ source "$root/scripts/lib/ctest.sh"
 apt_install_missing "${x11_packages[@]}" locales icoutils
 # Wine takes its ANSI code page from the locale it starts in: 1251 from a Russian one.
 locale -a | grep -qx ru_RU.utf8 || "${APT_SUDO[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
-bash "$root/scripts/windows/build-windows.sh" quorvel tst_spinedit tst_form1 tst_form2 tst_accessible \
-    tst_look win_settingchange win_holdfile win_planted win_planted_style \
+bash "$root/scripts/windows/build-windows.sh" quorvel quorvel_symbols win_fortified tst_spinedit tst_form1 \
+    tst_form2 tst_accessible tst_look win_settingchange win_holdfile win_planted win_planted_style \
     win_planted_platform
 windows_emulator
 x11_start_in_scratch_folder
