@@ -18,10 +18,7 @@ qt_windows_flags=(-release -static -static-runtime -xplatform win32-g++ -qt-host
                   -no-feature-errormessage)
 qt_windows_repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 qt_windows_toolchain=$qt_windows_repo/cmake/x86_64-w64-mingw32.cmake
-# CMake's archiving would give the MIME database inside QtCore the time of its build: Qt's own
-# script compresses it with no time in it.
-qt_windows_cmake_flags=(-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
-                        -DQT_AVOID_CMAKE_ARCHIVING_API=ON)
+qt_windows_cmake_flags=(-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
 qt_windows_compile_flags="-ffunction-sections -fdata-sections"
 qt_windows_patches=("$qt_windows_repo"/windows/qt-patches/*.patch)
 
