@@ -40,7 +40,7 @@ quorvel_harden(COMPILE "-f(no-)?stack-protector" -fstack-protector-strong)
 # A format string that comes from outside (printf(text)) lets that text read and write the
 # stack: a call with no arguments to check it against does not build.
 quorvel_harden(COMPILE "-W(no-)?format( |=|$)" -Wformat)
-# GCC takes the second only beside the first.
+# GCC ignores -Werror=format-security, with a warning, where -Wformat is not given too.
 set(CMAKE_REQUIRED_FLAGS -Wformat)
 quorvel_harden(COMPILE "format-security" -Werror=format-security)
 unset(CMAKE_REQUIRED_FLAGS)

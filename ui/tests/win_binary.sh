@@ -53,9 +53,15 @@ fi
 # (__memcpy_chk and the others). The checking functions of libssp themselves are left out.
 hardened_functions() {
     "$objdump" -d --no-show-raw-insn "$1" | awk '
-        /^[0-9a-f]+ <[^>]+>:$/ { name = substr($2, 2, length($2) - 3); own = name !~ /^__.*(chk|fail)/ }
+        /^[0-9a-f]+ <[^>]+>:$/ {
+            name = substr($2, 2, length($2) - 3)
+            own = name !~ /^__.*(chk|fail)/
+        }
         own && /(call|jmp) .*<__stack_chk_fail>$/ && !(name in protect) { protect[name]; p++ }
-        own && /(call|jmp) .*<__(chk_fail|[a-z_]+_chk)>$/ && !(name in fortify) { fortify[name]; f++ }
+        own && /(call|jmp) .*<__(chk_fail|[a-z_]+_chk)>$/ && !(name in fortify) {
+            fortify[name]
+            f++
+        }
         END { print p + 0, f + 0 }'
 }
 read -r protected fortified < <(hardened_functions "$symbols")
