@@ -37,6 +37,13 @@ function(quorvel_harden kind pattern flag)
 endfunction()
 
 quorvel_harden(COMPILE "-f(no-)?stack-protector" -fstack-protector-strong)
+# A format string that comes from outside (printf(text)) lets that text read and write the
+# stack: a call with no arguments to check it against does not build.
+quorvel_harden(COMPILE "-W(no-)?format( |=|$)" -Wformat)
+# GCC ignores -Werror=format-security, with a warning, where -Wformat is not given too.
+set(CMAKE_REQUIRED_FLAGS -Wformat)
+quorvel_harden(COMPILE "format-security" -Werror=format-security)
+unset(CMAKE_REQUIRED_FLAGS)
 
 if(WIN32)
     # MinGW's stack protector lives in libssp, which the compiler driver links when it sees the
@@ -62,18 +69,26 @@ else()
     endif()
     quorvel_harden(LINK "-z[ ,]*(no)?relro" -Wl,-z,relro)
     quorvel_harden(LINK "-z[ ,]*(now|lazy)" -Wl,-z,now)
+endif()
 
-    # The fortified string and memory functions check only where the compiler optimises. The
-    # compiler may define the macro itself (as Ubuntu's does), or the builder's flags name it:
-    # defined again, it would be redefined. The sanitizers check those calls themselves, and
-    # would miss the fortified ones.
-    check_cxx_source_compiles("
-        #if !defined(__OPTIMIZE__) || defined(_FORTIFY_SOURCE)
-        #error
-        #endif
-        int main() {}" QUORVEL_UNFORTIFIED_OPTIMISED_${quorvel_config})
-    if(QUORVEL_UNFORTIFIED_OPTIMISED_${quorvel_config} AND NOT QUORVEL_SANITIZE
-       AND NOT QUORVEL_FUZZ AND NOT quorvel_builder_compile_flags MATCHES "_FORTIFY_SOURCE")
+# The fortified string and memory functions check only where the compiler optimises. The
+# compiler may define the macro itself (as Ubuntu's does), or the builder's flags name it:
+# defined again, it would be redefined. The sanitizers check those calls themselves, and
+# would miss the fortified ones.
+check_cxx_source_compiles("
+    #if !defined(__OPTIMIZE__) || defined(_FORTIFY_SOURCE)
+    #error
+    #endif
+    int main() {}" QUORVEL_UNFORTIFIED_OPTIMISED_${quorvel_config})
+if(QUORVEL_UNFORTIFIED_OPTIMISED_${quorvel_config} AND NOT QUORVEL_SANITIZE
+   AND NOT QUORVEL_FUZZ AND NOT quorvel_builder_compile_flags MATCHES "_FORTIFY_SOURCE")
+    if(WIN32)
+        # MinGW-w64's headers know levels 1 and 2, and their checks fail into libssp, which
+        # only the stack protector's flag at the link brings in.
+        if(QUORVEL_TAKES_COMPILE__fstack_protector_strong)
+            add_compile_options(-D_FORTIFY_SOURCE=2)
+        endif()
+    else()
         # Level 3 checks sizes known only at run time too; a C library that knows only level 2
         # warns and falls back.
         set(CMAKE_REQUIRED_FLAGS "-D_FORTIFY_SOURCE=3 -Werror")

@@ -9,5 +9,9 @@ add_compile_options(-Wall -Wextra)
 if(WIN32)
     # The Windows downloads are the same bytes from every build, whatever folder it ran in.
     add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.)
+    # Built for size, as Qt for Windows is: a player downloads the program, and nothing in it
+    # runs long enough for -O3's speed to show.
+    string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+    string(REPLACE "-O3" "-Os" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/Hardening.cmake)

@@ -18,8 +18,8 @@ for language in ru_RU ja_JP zh_CN ko_KR; do
     locale -a | grep -qx "$language.utf8" ||
         "${APT_SUDO[@]}" localedef -i "$language" -f UTF-8 "$language.UTF-8"
 done
-bash "$root/scripts/windows/build-windows.sh" quorvel tst_spinedit tst_form1 tst_form2 tst_accessible \
-    tst_look win_settingchange win_holdfile win_planted win_planted_style \
+bash "$root/scripts/windows/build-windows.sh" quorvel quorvel_symbols win_fortified tst_spinedit tst_form1 \
+    tst_form2 tst_accessible tst_look win_settingchange win_holdfile win_planted win_planted_style \
     win_planted_platform
 windows_emulator
 x11_start_in_scratch_folder

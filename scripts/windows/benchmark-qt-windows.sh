@@ -23,7 +23,9 @@ mkdir -p "$work"
 declare -A instead=([-no-libjpeg]=-qt-libjpeg [-no-feature-sql]=-no-sql-sqlite)
 options=(-no-opengl -no-dbus -no-feature-sql -no-feature-network
          -no-feature-printsupport -no-feature-concurrent -no-feature-xml -no-icu
-         -no-libjpeg -no-gif)
+         -no-libjpeg -no-gif -no-feature-mimetype -no-feature-filedialog -no-feature-colordialog
+         -no-feature-fontdialog -no-feature-style-stylesheet -no-feature-gestures
+         -no-feature-filesystemmodel -no-feature-progressdialog -no-feature-errormessage)
 
 # The flags of the build with the options in $@ left out.
 flags_without() {

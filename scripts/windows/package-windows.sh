@@ -76,7 +76,7 @@ mkdir -p "$dist"
 zip=$dist/quorvel-$version-windows-x86_64.zip
 setup=$dist/quorvel-$version-setup.exe
 rm -f "$zip" "$setup"
-(cd "$stage" && find "quorvel-$version" | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ "$zip")
+(cd "$stage" && find "quorvel-$version" | LC_ALL=C sort | TZ=UTC zip -q -9 -X -D -@ "$zip")
 SOURCE_DATE_EPOCH=$epoch makensis -V2 -DSTAGE="$folder" \
     -DUNINSTALL_LIST="$stage/uninstall-licences.nsh" -DOUTFILE="$setup" "$root/windows/quorvel.nsi"
 echo "Built $zip ($(stat -c %s "$zip") bytes) and $setup ($(stat -c %s "$setup") bytes)"

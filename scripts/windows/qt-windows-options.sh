@@ -11,13 +11,14 @@ qt_windows_flags=(-release -static -static-runtime -xplatform win32-g++ -qt-host
                   -no-feature-library -no-feature-direct2d1_1 -no-feature-graphicsview
                   -no-feature-mdiarea -no-feature-dockwidget -no-feature-wizard
                   -no-feature-calendarwidget -no-feature-textmarkdownreader
-                  -no-feature-textmarkdownwriter -no-feature-textodfwriter)
+                  -no-feature-textmarkdownwriter -no-feature-textodfwriter
+                  -no-feature-mimetype -no-feature-filedialog -no-feature-colordialog
+                  -no-feature-fontdialog -no-feature-style-stylesheet -no-feature-gestures
+                  -no-feature-filesystemmodel -no-feature-progressdialog
+                  -no-feature-errormessage)
 qt_windows_repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 qt_windows_toolchain=$qt_windows_repo/cmake/x86_64-w64-mingw32.cmake
-# CMake's archiving would give the MIME database inside QtCore the time of its build: Qt's own
-# script compresses it with no time in it.
-qt_windows_cmake_flags=(-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
-                        -DQT_AVOID_CMAKE_ARCHIVING_API=ON)
+qt_windows_cmake_flags=(-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
 qt_windows_compile_flags="-ffunction-sections -fdata-sections"
 qt_windows_patches=("$qt_windows_repo"/windows/qt-patches/*.patch)
 

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# What quorvel.exe ($1) carries, read with objdump ($2): it imports only known DLLs and API sets,
+# What quorvel.exe ($1) carries, read with objdump ($4): it imports only known DLLs and API sets,
 # which Windows never looks for beside the program, it names none of the folders that follow
-# (the machine's that built it), in either of Windows' encodings, and it is hardened.
+# (the machine's that built it), in either of Windows' encodings, and it is hardened, as the same
+# program with its symbols ($2) shows function by function, and win_fortified.exe ($3), built
+# with the same flags, for the fortified calls.
 set -euo pipefail
 program=$1
-objdump=$2
-shift 2
+symbols=$2
+fortified_probe=$3
+objdump=$4
+shift 4
 status=0
 # HKLM\System\CurrentControlSet\Control\Session Manager\KnownDLLs of Windows 10 and 11.
 known=" advapi32 clbcatq combase comdlg32 coml2 difxapi gdi32 gdiplus imagehlp imm32 kernel32 msctf
@@ -32,8 +36,7 @@ for folder in "$@"; do
 done
 # Hardened as the build asks: the address space laid out at random over the whole 64-bit range
 # and no code run from data (DllCharacteristics DYNAMIC_BASE 0x40, HIGH_ENTROPY_VA 0x20 and
-# NX_COMPAT 0x100), with the relocations that moving the program needs, and the stack protector,
-# whose handler from libssp is linked in: the program is stripped, so it is found by its message.
+# NX_COMPAT 0x100), with the relocations that moving the program needs.
 # awk reads to the end: left early, objdump would die of SIGPIPE and pipefail end the script.
 characteristics=$("$objdump" -p "$program" | awk '$1 == "DllCharacteristics" { print $2 }')
 if (((0x${characteristics:-0} & 0x160) != 0x160)); then
@@ -44,8 +47,33 @@ if ! "$objdump" -h "$program" | awk '$2 == ".reloc" { found = 1 } END { exit !fo
     echo "FAIL: no .reloc section"
     status=1
 fi
-if ! grep -qaF '*** stack smashing detected ***' "$program"; then
-    echo "FAIL: no stack protector (__stack_chk_fail from libssp)"
+# The stack protector and the fortified calls, counted in the code itself: the functions that end
+# in the stack check, whose failure calls __stack_chk_fail, and those that check a buffer's size
+# before they write into it, whose failure calls __chk_fail or one of the checking functions
+# (__memcpy_chk and the others). The checking functions of libssp themselves are left out.
+hardened_functions() {
+    "$objdump" -d --no-show-raw-insn "$1" | awk '
+        /^[0-9a-f]+ <[^>]+>:$/ {
+            name = substr($2, 2, length($2) - 3)
+            own = name !~ /^__.*(chk|fail)/
+        }
+        own && /(call|jmp) .*<__stack_chk_fail>$/ && !(name in protect) { protect[name]; p++ }
+        own && /(call|jmp) .*<__(chk_fail|[a-z_]+_chk)>$/ && !(name in fortify) {
+            fortify[name]
+            f++
+        }
+        END { print p + 0, f + 0 }'
+}
+read -r protected fortified < <(hardened_functions "$symbols")
+read -r _ probe_fortified < <(hardened_functions "$fortified_probe")
+echo "functions with the stack check: $protected; with fortified calls: $fortified" \
+    "(win_fortified: $probe_fortified)"
+if ((protected == 0)); then
+    echo "FAIL: no function has the stack check (-fstack-protector-strong)"
+    status=1
+fi
+if ((probe_fortified == 0)); then
+    echo "FAIL: win_fortified's copy is not fortified (-D_FORTIFY_SOURCE)"
     status=1
 fi
 ((status == 0)) && echo "1 passed, 0 failed"
