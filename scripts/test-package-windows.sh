@@ -93,15 +93,19 @@ quiet_uninstall() {
 }
 # When the quiet uninstall's command ends, the program, its licences, its shortcut and its entry
 # are gone; its uninstaller, which Windows lets nothing remove while it runs, follows once it has
-# ended, and with it the folder, but for the player's units.qvl.
+# ended, and with it the folder, unless the player's units.qvl keeps it.
 quietly_uninstalled() {
-    local left
+    local left kept=
     left=$(find "$installed" -mindepth 1 -maxdepth 1 ! -name units.qvl ! -name uninstall.exe)
     [[ -z $left ]] || fail "$1: left when its command ended: $left"
     [[ -e "$programs/Quorvel info.lnk" ]] && fail "$1: the shortcut is still there"
     win reg query "$key" >/dev/null 2>&1 && fail "$1: still in the installed programs"
-    for _ in $(seq 100); do [[ -e $installed/uninstall.exe ]] || break; sleep 0.1; done
-    [[ $(ls -A "$installed") == units.qvl ]] || fail "$1: left behind: $(find "$installed")"
+    [[ -e $installed/units.qvl ]] && kept=$installed$'\n'$installed/units.qvl
+    for _ in $(seq 100); do
+        [[ $(find "$installed" 2>/dev/null) == "$kept" ]] && break
+        sleep 0.1
+    done
+    [[ $(find "$installed" 2>/dev/null) == "$kept" ]] || fail "$1: left behind: $(find "$installed")"
 }
 # What the program leaves where it is installed, and where the player finds it.
 traces() {
@@ -183,6 +187,8 @@ chmod u+w "$documents"
 [[ $status == 3 ]] || fail "an install that could not make the list ended with $status, not 3"
 [[ -e $documents/units.qvl ]] && fail "a unit list was made in a read-only Documents"
 [[ -f $installed/quorvel.exe ]] || fail "the program was not installed beside the failed list"
+# With no file of the player's beside the program, its folder goes too.
+rm "$installed/units.qvl"
 quiet_uninstall || fail "the uninstall after it failed ended with $?"
 quietly_uninstalled "the uninstall after it failed"
 
