@@ -30,8 +30,10 @@ for harness in "${harnesses[@]}"; do
     mkdir -p "$root/$failed"
     log=$build/$name.log
     work=$(mktemp -d)
-    # Each kept input once; then new inputs go to the scratch folder, not into the repository.
-    if ! "$binary" -runs=0 -timeout=5 "$root/$failed" "$root/$corpus" >"$log.replay" 2>&1; then
+    # Each kept input once, what a failing one leaves in the scratch folder (it is kept already);
+    # then new inputs go to the scratch folder, not into the repository.
+    if ! "$binary" -runs=0 -timeout=5 -artifact_prefix="$work/" "$root/$failed" "$root/$corpus" \
+        >"$log.replay" 2>&1; then
         echo "$name: a kept input fails"; tail -n 40 "$log.replay"; status=1
         rm -rf "$work"; continue
     fi

@@ -33,7 +33,8 @@ if [[ $(id -u) -eq 0 ]]; then
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$SCRATCH")
 fi
 wine=("${as_user[@]}" wine)
-win() { "${wine[@]}" "$@"; }
+# No call to wine may hang the test: each has a time-out of its own.
+win() { timeout -k 10 120 "${wine[@]}" "$@"; }
 # Read here: the user may not reach the clone.
 "${as_user[@]}" bash <"$root/scripts/windows/wine-prefix.sh"
 cp "$setup" "$SCRATCH/setup.exe"

@@ -122,11 +122,19 @@ Var LeftItself
 
 ; Windows neither deletes nor moves the file of a running uninstaller, which holds it open: run in
 ; place (_?=), the uninstaller leaves a copy of itself in the temp folder, which removes it, and its
-; folder when that is empty, once it has ended. That copy stays in the temp folder.
+; folder when that is empty, once it has ended. That copy stays in the temp folder, under one name,
+; so that each uninstall replaces the last one's; only while that one still runs does it take
+; another.
 Function un.onUninstSuccess
     StrCmp $LeftItself 1 0 done
+    StrCpy $0 "$TEMP\${PRODUCT} uninstaller.exe"
+    Delete $0
+    ClearErrors
+    CopyFiles /SILENT "$EXEPATH" $0
+    IfErrors 0 copied
     GetTempFileName $0
     CopyFiles /SILENT "$EXEPATH" $0
+copied:
     ; A process's working folder cannot be removed: the copy's is the temp folder.
     SetOutPath "$TEMP"
     Exec '"$0" /S /RemoveUninstaller _?=$INSTDIR'
@@ -141,6 +149,9 @@ Function un.onInit
     ; The uninstaller ends as soon as it has started this: 30 seconds are ample.
     StrCpy $1 0
 retry:
+    ; Installed again meanwhile: the uninstaller there is the new one's.
+    ReadRegStr $2 HKCU "${UNINSTALL_KEY}" "UninstallString"
+    StrCmp $2 "" 0 reinstalled
     Delete "$INSTDIR\uninstall.exe"
     IfFileExists "$INSTDIR\uninstall.exe" 0 removed
     IntOp $1 $1 + 1
@@ -149,6 +160,7 @@ retry:
     Goto retry
 removed:
     RMDir "$INSTDIR"
+reinstalled:
     Quit
 done:
 FunctionEnd
