@@ -188,6 +188,7 @@ grep -q held held || fail "the other program could not open units.qvl"
 click 160 100
 error_box "a list another program holds" "I/O error 32."
 exec 3>&-
+gone "$holder" || fail "the other program did not end when its input closed"
 wait "$holder" || fail "the other program failed"
 chmod a-w units.qvl
 click 160 100
