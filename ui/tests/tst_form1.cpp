@@ -718,6 +718,14 @@ void tst_TForm1::nameBoxHoldsOnlyWhatSaveWrites_data()
                 << int(typed ? name.size() - held.size() : !holdsAll);
         }
     }
+    // A lone surrogate is no character of any code page, UTF-8 among them; keys and the clipboard
+    // do not carry one, an input method or a client may.
+    const QString lone = QString("Kn") + QChar(0xD800);
+    for (const auto &e : entries) {
+        if (e.How != Entry::Typed && e.How != Entry::Pasted)
+            QTest::addRow("%u lone surrogate %s", codePage, e.Label)
+                << e.How << lone << QString("Unit") << QByteArray("Unit") << 1;
+    }
     QVERIFY2(known, qPrintable(QString("code page %1").arg(codePage)));
 }
 
