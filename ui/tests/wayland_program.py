@@ -404,8 +404,8 @@ def in_session(part, program, scratch, xwayland):
     """Runs a part in a session of its own. weston 14 now and then dies of a null pointer as a
     child window maps (in its desktop library, with this program as with the one before): what
     was checked after that proves nothing of the program, so the part runs once more in a new
-    session for it, and a second crash fails. The failures noted before the crash stand, and so
-    do all of the second run's."""
+    session for it, and a second crash fails. The failures noted before a crash stand; those
+    noted after it are set aside and listed at the end."""
     for attempt in (1, 2):
         session = Session(scratch, xwayland)
         try:
