@@ -132,14 +132,18 @@ x11_process_tree() {
 # Ends these processes: TERM, and KILL to any still running 5 s later; says which ones even KILL
 # did not end within 2 s. A stopped process acts on TERM only once it is continued.
 x11_end_processes() {
-    local pid
+    local pid running=()
     (($#)) || return 0
     kill -TERM "$@" 2>/dev/null || true
     kill -CONT "$@" 2>/dev/null || true
     x11_wait_ended 50 "$@" && return 0
-    kill -KILL "$@" 2>/dev/null || true
-    x11_wait_ended 20 "$@" && return 0
-    for pid; do x11_runs "$pid" && echo "process $pid ($(ps -o args= -p "$pid")) still runs"; done
+    # Only those still running: the number of one that ended in these 5 s may be another's now.
+    for pid; do x11_runs "$pid" && running+=("$pid"); done
+    kill -KILL "${running[@]}" 2>/dev/null || true
+    x11_wait_ended 20 "${running[@]}" && return 0
+    for pid in "${running[@]}"; do
+        x11_runs "$pid" && echo "process $pid ($(ps -o args= -p "$pid")) still runs"
+    done
     return 0
 }
 
