@@ -202,9 +202,12 @@ x11_copy_text() {
     xclip -selection clipboard </dev/null
     xdotool key ctrl+a ctrl+c
     x11_wait_for "the copy" x11_clipboard_holds_text >/dev/null || true
-    xclip -o -selection clipboard
+    x11_clipboard_text
 }
-x11_clipboard_holds_text() { [[ -n $(xclip -o -selection clipboard 2>/dev/null) ]]; }
+x11_clipboard_holds_text() { [[ -n $(x11_clipboard_text 2>/dev/null) ]]; }
+# The clipboard's text. xclip waits for the owner of the clipboard to answer, and a program that
+# hangs never does.
+x11_clipboard_text() { timeout 5 xclip -o -selection clipboard; }
 
 # A picture of the part of the screen that holds these windows, with a margin for their frames.
 x11_screenshot() {

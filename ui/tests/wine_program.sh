@@ -99,7 +99,7 @@ error_box() {
     xdotool key ctrl+c
     x11_wait_for "copying the error box" x11_clipboard_holds_text
     local text
-    text=$(xclip -o -selection clipboard | tr -d '\r' | sed -n 4p)
+    text=$(x11_clipboard_text | tr -d '\r' | sed -n 4p)
     [[ $text == "$2" ]] || fail "$1: the error box says '$text', not '$2'"
     xdotool key Return
     x11_wait_for "closing the error box" no_error_box || fail "the error box for $1 stays"
