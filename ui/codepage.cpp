@@ -47,7 +47,9 @@ bool SystemCodePageHolds(const QString &text)
 {
     // Windows writes a character its code page lacks as a look-alike it holds ("e" for "é" in
     // code page 932) or as "?", and either comes back as another character than the one written.
-    return SystemCodePage() == TCodePage::Utf8 || FromSystemBytes(ToSystemBytes(text)) == text;
+    // UTF-8 too writes a lone surrogate, which a Windows clipboard or a client's text may carry,
+    // as the replacement character.
+    return FromSystemBytes(ToSystemBytes(text)) == text;
 }
 
 void KeepToSystemCodePage(QLineEdit *edit)

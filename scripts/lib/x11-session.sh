@@ -132,14 +132,18 @@ x11_process_tree() {
 # Ends these processes: TERM, and KILL to any still running 5 s later; says which ones even KILL
 # did not end within 2 s. A stopped process acts on TERM only once it is continued.
 x11_end_processes() {
-    local pid
+    local pid running=()
     (($#)) || return 0
     kill -TERM "$@" 2>/dev/null || true
     kill -CONT "$@" 2>/dev/null || true
     x11_wait_ended 50 "$@" && return 0
-    kill -KILL "$@" 2>/dev/null || true
-    x11_wait_ended 20 "$@" && return 0
-    for pid; do x11_runs "$pid" && echo "process $pid ($(ps -o args= -p "$pid")) still runs"; done
+    # Only those still running: the number of one that ended in these 5 s may be another's now.
+    for pid; do x11_runs "$pid" && running+=("$pid"); done
+    kill -KILL "${running[@]}" 2>/dev/null || true
+    x11_wait_ended 20 "${running[@]}" && return 0
+    for pid in "${running[@]}"; do
+        x11_runs "$pid" && echo "process $pid ($(ps -o args= -p "$pid")) still runs"
+    done
     return 0
 }
 
@@ -198,9 +202,12 @@ x11_copy_text() {
     xclip -selection clipboard </dev/null
     xdotool key ctrl+a ctrl+c
     x11_wait_for "the copy" x11_clipboard_holds_text >/dev/null || true
-    xclip -o -selection clipboard
+    x11_clipboard_text
 }
-x11_clipboard_holds_text() { [[ -n $(xclip -o -selection clipboard 2>/dev/null) ]]; }
+x11_clipboard_holds_text() { [[ -n $(x11_clipboard_text 2>/dev/null) ]]; }
+# The clipboard's text. xclip waits for the owner of the clipboard to answer, and a program that
+# hangs never does.
+x11_clipboard_text() { timeout 5 xclip -o -selection clipboard; }
 
 # A picture of the part of the screen that holds these windows, with a margin for their frames.
 x11_screenshot() {

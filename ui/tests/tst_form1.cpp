@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -163,8 +164,9 @@ enum class Press { Mouse, KeepFocus };
 Q_DECLARE_METATYPE(Press)
 
 // How a name comes into the name box: typed key by key, committed whole by an input method,
-// pasted, or written by an assistive technology as the box's value or over its text.
-enum class Entry { Typed, Composed, Pasted, SetAsValue, Replaced };
+// pasted, dropped from another program, or written by an assistive technology as the box's value
+// or over its text.
+enum class Entry { Typed, Composed, Pasted, Dropped, SetAsValue, Replaced };
 Q_DECLARE_METATYPE(Entry)
 
 class tst_TForm1 : public QObject {
@@ -698,6 +700,7 @@ void tst_TForm1::nameBoxHoldsOnlyWhatSaveWrites_data()
     } entries[] = {{Entry::Typed, "typed"},
                    {Entry::Composed, "composed"},
                    {Entry::Pasted, "pasted"},
+                   {Entry::Dropped, "dropped"},
                    {Entry::SetAsValue, "set as value"},
                    {Entry::Replaced, "replaced"}};
     bool known = false;
@@ -712,11 +715,21 @@ void tst_TForm1::nameBoxHoldsOnlyWhatSaveWrites_data()
             // Typed, each refused key is refused alone; otherwise the whole text is.
             const bool typed = e.How == Entry::Typed;
             const QString kept = typed || holdsAll ? held : QString();
+            // A drop lands where it is let go, here after the box's text, which stays.
+            const QByteArray before = e.How == Entry::Dropped ? "Unit" : "";
             QTest::addRow("%u %s %s", codePage, n.Label, e.Label)
-                << e.How << name << (kept.isEmpty() ? QString("Unit") : kept)
-                << (kept.isEmpty() ? QByteArray("Unit") : QByteArray(n.Bytes))
+                << e.How << name << (kept.isEmpty() ? QString("Unit") : before + kept)
+                << (kept.isEmpty() ? QByteArray("Unit") : before + QByteArray(n.Bytes))
                 << int(typed ? name.size() - held.size() : !holdsAll);
         }
+    }
+    // A lone surrogate is no character of any code page, UTF-8 among them; keys and the clipboard
+    // do not carry one, an input method or a client may.
+    const QString lone = QString("Kn") + QChar(0xD800);
+    for (const auto &e : entries) {
+        if (e.How != Entry::Typed && e.How != Entry::Pasted)
+            QTest::addRow("%u lone surrogate %s", codePage, e.Label)
+                << e.How << lone << QString("Unit") << QByteArray("Unit") << 1;
     }
     QVERIFY2(known, qPrintable(QString("code page %1").arg(codePage)));
 }
@@ -751,6 +764,17 @@ void tst_TForm1::nameBoxHoldsOnlyWhatSaveWrites()
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), name);
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         break;
+    case Entry::Dropped: {
+        QMimeData data;
+        data.setText(name);
+        const QPoint at(box->width() - 2, box->height() / 2);
+        // As from a real drag, the drop follows its entry, without which the box takes none.
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &drop);
+        break;
+    }
     case Entry::SetAsValue:
         iface->setText(QAccessible::Value, name);
         break;

@@ -114,7 +114,10 @@ class Session:
                                                           XDG_RUNTIME_DIR=self.runtime),
                                        stdout=subprocess.DEVNULL,
                                        stderr=open(self.weston_log, "w"))
-        self.watcher = threading.Thread(target=self.watch, daemon=True)
+        # Opened before anything waits for weston: once waited for, its number may be another
+        # process's, and a watch that failed to open it would leave every failure to be set aside.
+        self.watcher = threading.Thread(target=self.watch, args=(os.pidfd_open(self.weston.pid),),
+                                        daemon=True)
         self.watcher.start()
         if not wait_for(lambda: os.path.exists(os.path.join(self.runtime, "quorvel-wl")),
                         "weston did not start", 30):
@@ -135,10 +138,9 @@ class Session:
         self.xdotool("mousemove", "1090", "840", "mousemove", "1020", "760")
         self.ready = True
 
-    def watch(self):
+    def watch(self, pidfd):
         """Notes how many failures there were when weston ended: those noted after it are of a
         dead compositor if it crashed."""
-        pidfd = os.pidfd_open(self.weston.pid)
         select.select([pidfd], [], [])
         self.failures_at_end = len(failures)
         os.close(pidfd)
@@ -402,8 +404,8 @@ def in_session(part, program, scratch, xwayland):
     """Runs a part in a session of its own. weston 14 now and then dies of a null pointer as a
     child window maps (in its desktop library, with this program as with the one before): what
     was checked after that proves nothing of the program, so the part runs once more in a new
-    session for it, and a second crash fails. The failures noted before the crash stand, and so
-    do all of the second run's."""
+    session for it, and a second crash fails. The failures noted before a crash stand; those
+    noted after it are set aside and listed at the end."""
     for attempt in (1, 2):
         session = Session(scratch, xwayland)
         try:

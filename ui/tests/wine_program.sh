@@ -99,7 +99,7 @@ error_box() {
     xdotool key ctrl+c
     x11_wait_for "copying the error box" x11_clipboard_holds_text
     local text
-    text=$(xclip -o -selection clipboard | tr -d '\r' | sed -n 4p)
+    text=$(x11_clipboard_text | tr -d '\r' | sed -n 4p)
     [[ $text == "$2" ]] || fail "$1: the error box says '$text', not '$2'"
     xdotool key Return
     x11_wait_for "closing the error box" no_error_box || fail "the error box for $1 stays"
@@ -188,6 +188,7 @@ grep -q held held || fail "the other program could not open units.qvl"
 click 160 100
 error_box "a list another program holds" "I/O error 32."
 exec 3>&-
+gone "$holder" || fail "the other program did not end when its input closed"
 wait "$holder" || fail "the other program failed"
 chmod a-w units.qvl
 click 160 100
