@@ -1,8 +1,9 @@
 # In the sanitized build no library is ever unloaded: every executable defines the dlclose of
 # keep_loaded.cpp, which the libraries it loads call in place of the C library's.
 add_library(quorvel_keep_loaded OBJECT ${CMAKE_CURRENT_LIST_DIR}/keep_loaded.cpp)
-# An executable exports only the symbols that the libraries it is linked with use; the ones it
-# loads later (Mesa's driver from libEGL) must find its dlclose too.
+# The libraries it loads later (Mesa's driver, through libEGL) must find its dlclose too. GNU ld
+# exports it already, since the C library it links with defines one of that name; the option says
+# so, whatever the libraries linked.
 target_link_options(quorvel_keep_loaded INTERFACE -Wl,--export-dynamic-symbol=dlclose)
 
 # Every executable of DIRECTORY and of the directories below it.

@@ -212,5 +212,5 @@ for _ in $(seq 100); do xdotool search --onlyvisible --name '^Quorvel info v1.0 
     >/dev/null 2>&1 || break; sleep 0.1; done
 # The prefix goes with the scratch folder once nothing of wine writes to it any more.
 "${as_user[@]}" wineserver -k 2>/dev/null || true
-"${as_user[@]}" wineserver -w
+timeout 60 "${as_user[@]}" wineserver -w
 echo "1 passed, 0 failed"

@@ -19,7 +19,7 @@ fi
 # keeps to the display of the server it started with.
 if [[ $1 == --end-server ]]; then
     run wineserver -k 2>/dev/null || true
-    run wineserver -w
+    run timeout 60 wineserver -w
     exit
 fi
 # One of wine's own programs (reg, for one) runs as it is.

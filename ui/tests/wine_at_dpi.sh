@@ -14,7 +14,7 @@ set_dpi() {
         "${emulator[@]}" --end-server
     else
         wineserver -k 2>/dev/null || true
-        wineserver -w
+        timeout 60 wineserver -w
     fi
 }
 trap 'set_dpi 96' EXIT

@@ -23,7 +23,7 @@ if [[ $(id -u) -eq 0 ]]; then
     end_wine() { win --end-server; }
 else
     win() { wine "$@"; }
-    end_wine() { wineserver -k 2>/dev/null || true; wineserver -w; }
+    end_wine() { wineserver -k 2>/dev/null || true; timeout 60 wineserver -w; }
 fi
 fail() { echo "FAIL: $*"; exit 1; }
 
