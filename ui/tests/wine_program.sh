@@ -56,7 +56,6 @@ set_separator .
 
 # Wine takes seconds to start a program.
 window() { x11_window "$1" 30; }
-gone() { for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done; return 1; }
 
 start() {
     win "$program" &
@@ -188,7 +187,7 @@ grep -q held held || fail "the other program could not open units.qvl"
 click 160 100
 error_box "a list another program holds" "I/O error 32."
 exec 3>&-
-gone "$holder" || fail "the other program did not end when its input closed"
+x11_wait_ended 100 "$holder" || fail "the other program did not end when its input closed"
 wait "$holder" || fail "the other program failed"
 chmod a-w units.qvl
 click 160 100
@@ -217,7 +216,7 @@ x11_screenshot "$screenshots/windows-about-window.png" "$main" "$about"
 wmctrl -c About
 x11_wait_for "closing About" x11_no_window About || fail "About is still shown after close"
 click 160 132
-gone "$pid" || fail "the program is still running after one click on Quit"
+x11_wait_ended 100 "$pid" || fail "the program is still running after one click on Quit"
 wait "$pid" || fail "the program exited with status $?"
 
 # The decimal symbol of the regional settings, changed while the program runs, as the Control
@@ -229,7 +228,7 @@ for symbol in , .; do
         fail "with '$symbol' in the regional settings: $(copy_text 148 210)"
 done
 click 160 132
-gone "$pid" || fail "the program is still running after Quit"
+x11_wait_ended 100 "$pid" || fail "the program is still running after Quit"
 
 # At 150 %, as Windows' display settings set it (wine reads it as its server starts): the window
 # and every place in it 1.5 times as large; what the labels show is tst_look's to check.
@@ -249,6 +248,6 @@ at() { echo "$((($1 * 3 + 1) / 2 + border)) $((($2 * 3 + 1) / 2 + border + capti
 calculate_again
 import -window "$main" "$screenshots/windows-main-window-150.png"
 click 160 132
-gone "$pid" || fail "the program is still running after Quit at 150 %"
+x11_wait_ended 100 "$pid" || fail "the program is still running after Quit at 150 %"
 nothing_planted_loaded
 echo "1 passed, 0 failed"

@@ -15,8 +15,6 @@ pid=$!
 main=$(x11_window "Quorvel info v1.0 beta")
 
 fail() { echo "FAIL: $*"; exit 1; }
-# Waits up to 5 s for the process to end.
-ended() { for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done; return 1; }
 
 size=$(x11_client_size "$main")
 [[ $size == "201 x 289" ]] || fail "client area $size"
@@ -72,7 +70,7 @@ x11_window "Quorvel info v1.0 beta" 1 >/dev/null || fail "the window went away a
 [[ $(x11_copy_text "$main" 140 185) == "44-67" ]] || fail "after full screen the results went"
 
 x11_click "$main" 160 132 # Quit
-ended "$pid" || fail "the program is still running after Quit"
+x11_wait_ended 50 "$pid" || fail "the program is still running after Quit"
 wait "$pid" || fail "the program exited with status $?"
 
 # The About window: beside the main window, on top, closing it leaves the program running,
@@ -99,7 +97,7 @@ kill -0 "$pid" 2>/dev/null || fail "closing About ended the program"
 x11_click "$main" 28 272
 x11_window "About" >/dev/null || fail "About did not open again"
 wmctrl -c "Quorvel info v1.0 beta"
-ended "$pid" || fail "closing the main window did not end the program"
+x11_wait_ended 50 "$pid" || fail "closing the main window did not end the program"
 wait "$pid" || fail "the program exited with status $?"
 
 # Past the file-size limit (RLIMIT_FSIZE, set for the program alone) a save fails as on a full
@@ -127,6 +125,6 @@ x11_wait_for "closing the error box" x11_no_window quorvel || fail "the error bo
 kill -0 "$pid" 2>/dev/null || fail "a save past the file-size limit ended the program"
 cmp -s units.qvl before.qvl || fail "a save past the file-size limit left '$(tail -c 8 units.qvl)'"
 wmctrl -c "Quorvel info v1.0 beta"
-ended "$pid" || fail "closing the main window did not end the program"
+x11_wait_ended 50 "$pid" || fail "closing the main window did not end the program"
 wait "$pid" || fail "the program exited with status $?"
 echo "3 passed, 0 failed"
