@@ -178,11 +178,14 @@ class Session:
         """Clicks at x, y of weston's screen; whether every press arrived, counted where the
         program's X server or the program itself took it."""
         before = self.presses()
-        # XWayland 24 left its pointer at 0,0 for a press that came straight after the pointer
-        # entered one of its windows: a step inside the window first, as a hand makes, puts it
-        # in place.
-        self.xdotool("mousemove", str(x + 1), str(y), "mousemove", str(x), str(y), "click",
-                     "--repeat", str(repeat), "--delay", "80", "1")
+        # The pointer enters weston's window again for each click, beside the place: weston
+        # takes its own pointer's place from that enter, which on a slow machine may have come
+        # too early at the session's start. XWayland 24 left its pointer at 0,0 for a press that
+        # came straight after the pointer entered one of its windows: a step inside the window
+        # first, as a hand makes, puts it in place.
+        self.xdotool("mousemove", "1090", "840", "mousemove", str(x + 1), str(y),
+                     "mousemove", str(x), str(y), "click", "--repeat", str(repeat),
+                     "--delay", "80", "1")
         holds(lambda: self.presses() - before < repeat, 5)
         arrived = self.presses() - before
         return check(arrived == repeat,
