@@ -178,14 +178,22 @@ class Session:
         """Clicks at x, y of weston's screen; whether every press arrived, counted where the
         program's X server or the program itself took it."""
         before = self.presses()
-        # The pointer enters weston's window again for each click, beside the place: weston
-        # takes its own pointer's place from that enter, which on a slow machine may have come
-        # too early at the session's start. XWayland 24 left its pointer at 0,0 for a press that
-        # came straight after the pointer entered one of its windows: a step inside the window
-        # first, as a hand makes, puts it in place.
-        self.xdotool("mousemove", "1090", "840", "mousemove", str(x + 1), str(y),
-                     "mousemove", str(x), str(y), "click", "--repeat", str(repeat),
-                     "--delay", "80", "1")
+        # One step at a time, the pointer leaves weston's window and enters it again beside the
+        # place: weston takes its own pointer's place from that enter, which as the session
+        # starts can come before its output is laid out; and XWayland 24 left its pointer at 0,0
+        # for a press that came straight after the pointer entered one of its windows. Through
+        # XWayland, the press waits until the program's X server has the pointer there.
+        for place in ((1090, 840), (x + 1, y), (x, y)):
+            self.xdotool("mousemove", str(place[0]), str(place[1]))
+        if self.inner:
+            def where():
+                return subprocess.run(["xdotool", "getmouselocation"],
+                                      env=dict(os.environ, DISPLAY=self.inner),
+                                      capture_output=True, text=True).stdout
+            if not wait_for(lambda: where().startswith(f"x:{x} y:{y} "),
+                            f"{what}: XWayland's pointer did not come to {x},{y}", 5):
+                print(f"XWayland's pointer: {where().strip()}")
+        self.xdotool("click", "--repeat", str(repeat), "--delay", "80", "1")
         holds(lambda: self.presses() - before < repeat, 5)
         arrived = self.presses() - before
         return check(arrived == repeat,
