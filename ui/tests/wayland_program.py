@@ -387,10 +387,27 @@ def through_xwayland(session, program):
         return tuple(int(re.search(rf"{k}: +(\d+)", info).group(1))
                      for k in ("Width", "Height"))
     check(client_size() == CLIENT, f"client area {client_size()} through XWayland")
-    info = subprocess.run(["xwininfo", "-id", window], env=x, capture_output=True,
-                          text=True).stdout
-    left = int(re.search(r"Absolute upper-left X: +(-?\d+)", info).group(1))
-    top = int(re.search(r"Absolute upper-left Y: +(-?\d+)", info).group(1))
+
+    def position():
+        info = subprocess.run(["xwininfo", "-id", window], env=x, capture_output=True,
+                              text=True).stdout
+        return tuple(int(re.search(rf"Absolute upper-left {k}: +(-?\d+)", info).group(1))
+                     for k in ("X", "Y"))
+
+    # weston's window manager moves the window to the place weston chose for it once it shows
+    # it: until then, the place X reports is one where no click reaches it.
+    def placed():
+        left, top = position()
+        shown_left, shown_top, shown_width, shown_height = session.frame()
+        inside = (shown_left <= left and shown_top <= top and
+                  left + CLIENT[0] <= shown_left + shown_width and
+                  top + CLIENT[1] <= shown_top + shown_height)
+        return (left, top) if inside and position() == (left, top) else None
+    place = wait_for(placed, "the X window is not where weston shows it")
+    if not place:
+        print(f"the X window at {position()}, weston's picture of it at {session.frame()}")
+        return
+    left, top = place
     type_figures(session, app, left + 100, top + 15, "XWayland")
     results_are_right(app, "XWayland")
     # weston's own frame: a double click on its caption, just above the client area.
