@@ -130,12 +130,6 @@ class Session:
             self.inner = wait_for(listening, "XWayland did not start", 30)
             if not self.inner:
                 return
-        # weston's X11 backend sets its pointer's place only when the X pointer enters its
-        # window, and then moves it by the X pointer's steps. The enter as the window maps can
-        # come before the output is laid out, and puts the pointer at 0,0, so that every click
-        # lands elsewhere: leaving the window and entering it again, once weston answers, makes
-        # the two pointers one.
-        self.xdotool("mousemove", "1090", "840", "mousemove", "1020", "760")
         self.ready = True
 
     def watch(self, pidfd):
@@ -178,11 +172,13 @@ class Session:
         """Clicks at x, y of weston's screen; whether every press arrived, counted where the
         program's X server or the program itself took it."""
         before = self.presses()
-        # One step at a time, the pointer leaves weston's window and enters it again beside the
-        # place: weston takes its own pointer's place from that enter, which as the session
-        # starts can come before its output is laid out; and XWayland 24 left its pointer at 0,0
-        # for a press that came straight after the pointer entered one of its windows. Through
-        # XWayland, the press waits until the program's X server has the pointer there.
+        # weston's X11 backend sets its pointer's place only when the X pointer enters its
+        # window, and then moves it by the X pointer's steps; an enter as the session starts can
+        # come before its output is laid out, and puts the pointer at 0,0. So, one step at a
+        # time, the pointer leaves weston's window and enters it again beside the place. XWayland
+        # 24 left its pointer at 0,0 for a press that came straight after the pointer entered one
+        # of its windows: a step inside comes first, and through XWayland the press waits until
+        # the program's X server has the pointer there.
         for place in ((1090, 840), (x + 1, y), (x, y)):
             self.xdotool("mousemove", str(place[0]), str(place[1]))
         if self.inner:
