@@ -27,6 +27,17 @@ def wait_for(condition, what, seconds=15):
     return None
 
 
+def holds(condition, seconds):
+    """Whether the condition keeps holding for so long, checked every tenth of a second: a
+    state that must not change, watched for as long as a user would notice it change."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if not condition():
+            return False
+        time.sleep(0.1)
+    return True
+
+
 def verdict():
     """The exit status, after a line that counts the failures."""
     print(f"{0 if failures else 1} passed, {len(failures)} failed")

@@ -14,10 +14,10 @@ import time
 import traceback
 
 import pyatspi
-from Xlib import display as xdisplay
+from Xlib import X, display as xdisplay
 from Xlib.ext import ge, xinput
 
-from checks import check, failures, verdict, wait_for
+from checks import check, failures, holds, verdict, wait_for
 
 CAPTION = "Quorvel info v1.0 beta"
 BACKGROUND = "#204060"
@@ -29,17 +29,6 @@ CRASH_SIGNALS = {signal.SIGSEGV, signal.SIGBUS, signal.SIGABRT, signal.SIGILL, s
 PRESSED = re.compile(r"wl_pointer[@#]\d+\.button\(\d+, \d+, \d+, 1\)")
 # What each weston crash did to the run, for the summary.
 crashes = []
-
-
-def holds(condition, seconds):
-    """Whether the condition keeps holding for so long, checked every tenth of a second: a
-    state that must not change, watched for as long as a user would notice it change."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if not condition():
-            return False
-        time.sleep(0.1)
-    return True
 
 
 class RawPresses:
@@ -61,6 +50,27 @@ class RawPresses:
         while self.display.pending_events():
             event = self.display.next_event()
             if event.type == ge.GenericEventCode and event.evtype == xinput.RawButtonPress:
+                self.seen += 1
+        return self.seen
+
+
+class Enlargements:
+    """How often an X window was made larger than the program's fixed size, counted from the
+    server's notices of its new sizes: a window manager's maximise, as an X client sees it. The
+    window asks its size back at once, so a look at its size afterwards would miss it."""
+
+    def __init__(self, name, window):
+        self.display = xdisplay.Display(name)
+        self.window = self.display.create_resource_object("window", int(window))
+        self.window.change_attributes(event_mask=X.StructureNotifyMask)
+        self.display.flush()
+        self.seen = 0
+
+    def __call__(self):
+        while self.display.pending_events():
+            event = self.display.next_event()
+            if (event.type == X.ConfigureNotify and event.window == self.window and
+                    (event.width > CLIENT[0] or event.height > CLIENT[1])):
                 self.seen += 1
         return self.seen
 
@@ -163,6 +173,11 @@ class Session:
         self.program = subprocess.Popen([program], cwd=self.scratch, env=env,
                                         stdout=subprocess.DEVNULL,
                                         stderr=open(self.program_log, "w"))
+
+    def requests(self, name):
+        """How many times the program has sent its window's request of that name."""
+        return len(re.findall(rf"-> xdg_toplevel[@#]\d+\.{name}\(",
+                              open(self.program_log).read()))
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=self.outer), check=True)
@@ -332,14 +347,12 @@ def native(session, program):
     results_are_right(app, "native")
 
     # Qt's title bar offers maximise although the window asks for a close button only.
-    def maximise_requests():
-        return len(re.findall(r"xdg_toplevel[@#]\d+\.set_maximized\(\)",
-                              open(session.program_log).read()))
-    requests = maximise_requests()
+    requests = session.requests("set_maximized")
     session.click(left + width - 40, top + 14, "native: the click on maximise")
     # The next frame is the one that breaks: the focus moves, and the caret blinks.
     alive = holds(session.alive, 1)
-    check(maximise_requests() > requests, "the click on maximise asked weston for nothing")
+    check(session.requests("set_maximized") > requests,
+          "the click on maximise asked weston for nothing")
     session.xdotool("key", "shift+Tab")
     if not check(alive and holds(session.alive, 1.5), "maximise ended the program"):
         print(session.last_words())
@@ -349,9 +362,17 @@ def native(session, program):
         return
     results_are_right(app, "after maximise")
     left, top, width, _ = frame
+    # Qt's title bar takes each press on its caption as the start of a move, and maximises on no
+    # double click (in Qt 6.4 as in later versions): a move asked for each press is what shows
+    # that both came to the caption.
+    requests = session.requests("move")
     session.click(left + 60, top + 14, "native: the double click on the caption", repeat=2)
+    alive = holds(session.alive, 1)
+    moves = session.requests("move") - requests
+    check(moves == 2, f"the double click on the caption asked weston for {moves} moves, not 2")
     session.xdotool("key", "Tab")
-    if not check(holds(session.alive, 1.5), "a double click on the caption ended the program"):
+    if not check(alive and holds(session.alive, 1.5),
+                 "a double click on the caption ended the program"):
         print(session.last_words())
         return
     wait_for(session.framed, f"after the double click the window is {session.frame()[2:]}", 5)
@@ -406,11 +427,14 @@ def through_xwayland(session, program):
     left, top = place
     type_figures(session, app, left + 100, top + 15, "XWayland")
     results_are_right(app, "XWayland")
-    # weston's own frame: a double click on its caption, just above the client area.
+    # weston's own frame: a double click on its caption, just above the client area, which
+    # weston's window manager answers by enlarging the window to the screen.
+    enlargements = Enlargements(session.inner, window)
     session.click(left + 60, top - 12, "XWayland: the double click on weston's caption",
                   repeat=2)
     check(holds(session.alive, 1),
           "a double click on the caption ended the program (XWayland)")
+    wait_for(enlargements, "the double click on the caption maximised nothing (XWayland)", 5)
     wait_for(lambda: client_size() == CLIENT,
              f"after the double click the client area is {client_size()} (XWayland)", 5)
     controls(named(app, CAPTION))[(pyatspi.ROLE_PUSH_BUTTON, "About")].queryAction().doAction(0)
