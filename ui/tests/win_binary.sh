@@ -2,14 +2,16 @@
 # What quorvel.exe ($1) carries, read with objdump ($4): it imports only known DLLs and API sets,
 # which Windows never looks for beside the program, it names none of the folders that follow
 # (the machine's that built it), in either of Windows' encodings, and it is hardened, as the same
-# program with its symbols ($2) shows function by function, and win_fortified.exe ($3), built
-# with the same flags, for the fortified calls.
+# program with its symbols ($2) shows function by function, each of the project's own static
+# libraries it links (listed in $5, a name and a path a line, tab between) object by object, and
+# win_fortified.exe ($3), built with the same flags, for the fortified calls.
 set -euo pipefail
 program=$1
 symbols=$2
 fortified_probe=$3
 objdump=$4
-shift 4
+libraries=$5
+shift 5
 status=0
 # HKLM\System\CurrentControlSet\Control\Session Manager\KnownDLLs of Windows 10 and 11.
 known=" advapi32 clbcatq combase comdlg32 coml2 difxapi gdi32 gdiplus imagehlp imm32 kernel32 msctf
@@ -72,6 +74,49 @@ if ((protected == 0)); then
     echo "FAIL: no function has the stack check (-fstack-protector-strong)"
     status=1
 fi
+# The stack check function by function, in a program or in an archive's objects: each function's
+# name (demangled), after "+" where it ends in the check. In a program the call's target is
+# resolved; in an object a relocation names it.
+stack_checks() {
+    "$objdump" -dr -C --no-show-raw-insn "$1" | awk '
+        /^[0-9a-f]+ <.*>:$/ {
+            name = substr($0, index($0, "<") + 1)
+            name = substr(name, 1, length(name) - 2)
+            print " " name
+        }
+        /<__stack_chk_fail>$/ || /\t__stack_chk_fail$/ { print "+" name }' | sort -u
+}
+# Each library the program links of the project's own: taken out of one of them, the stack
+# protector leaves it with no function checked, whatever the count over the whole program.
+while IFS=$'\t' read -r library archive; do
+    checked=$(stack_checks "$archive" | grep -c '^+' || true)
+    echo "$library ($(basename "$archive")): $checked functions with the stack check"
+    if ((checked == 0)); then
+        echo "FAIL: $library has no function with the stack check (-fstack-protector-strong)"
+        status=1
+    fi
+done <"$libraries"
+# The functions of the program's own that hold a local array, each by the start of its name, its
+# file and the array: each ends in the check, whatever flags its library or its file was given.
+guarded=(
+    "AppendUnitLine(TFileCalls&,|calc/unitlist.cpp, the unit-list append: the list's tail"
+    "(anonymous namespace)::DecimalText(|calc/calculation.cpp: a coefficient's digits"
+    "operator*(TExtended, TExtended)|calc/extended.cpp: the product's limbs for MPFR"
+    "SystemDecimalPoint()|ui/decimalseparator.cpp: the decimal symbol from the registry"
+    "TForm1::TForm1(|ui/unit1.cpp: the tab order"
+)
+program_checks=$'\n'$(stack_checks "$symbols")
+for entry in "${guarded[@]}"; do
+    function=${entry%%|*}
+    where=${entry#*|}
+    if [[ $program_checks != *$'\n'" $function"* ]]; then
+        echo "FAIL: the program has no function $function... ($where)"
+        status=1
+    elif [[ $program_checks != *$'\n'"+$function"* ]]; then
+        echo "FAIL: $function... has no stack check ($where)"
+        status=1
+    fi
+done
 if ((probe_fortified == 0)); then
     echo "FAIL: win_fortified's copy is not fortified (-D_FORTIFY_SOURCE)"
     status=1
