@@ -237,7 +237,7 @@ set_dpi() {
     end_wine
 }
 set_dpi 144
-trap 'set_dpi 96; x11_end_all; rm -rf "$SCRATCH"' EXIT
+trap 'set_dpi 96; x11_end_scratch_session' EXIT
 start
 x11_inner_frame "$main" 302 434 ||
     fail "at 150 % the window is $(x11_client_size "$main") for a client area of 302 x 434"
