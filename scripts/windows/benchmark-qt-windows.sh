@@ -57,11 +57,11 @@ outputs() {
 steps() { ninja -C "$work/$1" -t commands | wc -l; }
 
 outputs base >/dev/null
-printf '%-26s %7s\n' "left out" "steps"
-printf '%-26s %7s\n' "(none: the build itself)" "$(steps base)"
+printf '%-31s %7s\n' "left out" "steps"
+printf '%-31s %7s\n' "(none: the build itself)" "$(steps base)"
 for option in "${options[@]}"; do
     outputs "${option#-}" "$option" | comm -13 <(outputs base) - >"$work/${option#-}.extra.txt"
-    printf '%-26s %+7d\n' "$option" "$(($(steps "${option#-}") - $(steps base)))"
+    printf '%-31s %+7d\n' "$option" "$(($(steps "${option#-}") - $(steps base)))"
 done
 [[ ${1:-} == --build ]] || exit 0
 
@@ -86,12 +86,12 @@ seconds() {
 echo
 echo "Qt with every option above left out: $(cat "$work/prefix-all/.complete") s wall," \
     "$(steps all) steps"
-printf '%-26s %9s\n' "steps of" "seconds"
-printf '%-26s %9s\n' "the build itself" "$(outputs base | seconds)"
+printf '%-31s %9s\n' "steps of" "seconds"
+printf '%-31s %9s\n' "the build itself" "$(outputs base | seconds)"
 for option in "${options[@]}"; do
-    printf '%-26s %9s\n' "$option" "$(seconds <"$work/${option#-}.extra.txt")"
+    printf '%-31s %9s\n' "$option" "$(seconds <"$work/${option#-}.extra.txt")"
 done
-printf '%-26s %9s\n' "all of them" "$(outputs all | comm -13 <(outputs base) - | seconds)"
+printf '%-31s %9s\n' "all of them" "$(outputs all | comm -13 <(outputs base) - | seconds)"
 
 echo
 echo "Qt prefix: $(du -sb "$qt" | cut -f1) bytes, with every option left out:" \
