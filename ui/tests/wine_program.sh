@@ -110,7 +110,8 @@ start
 # error box's.
 title=Quorvel
 entry=$(xdotool search --name "^$title\$" | head -1) || fail "no taskbar entry '$title'"
-[[ $(xprop -id "$entry" _NET_WM_STATE) != *SKIP_TASKBAR* ]] || fail "the entry is not on the taskbar"
+[[ $(xprop -id "$entry" _NET_WM_STATE) != *SKIP_TASKBAR* ]] ||
+    fail "the entry is not on the taskbar"
 xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
     fail "the main window has a taskbar entry of its own"
 # Wine draws a tool window's caption and border itself, inside the X window: the client area is
