@@ -6,6 +6,9 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/scripts/lib/apt.sh"
 source "$root/scripts/lib/package-build.sh"
 bash "$root/scripts/install-deps.sh" --test
-package_configure "$root/build-package"
-cmake --build "$root/build-package" -j "$(nproc)" --target bench_calc
-"$root/build-package/calc/tests/bench_calc" "$@"
+build=$root/build-package
+package_configure "$build"
+# The package's build lists every command it runs: only a failed build's end is shown.
+cmake --build "$build" -j "$(nproc)" --target bench_calc >"$build/build.log" ||
+    { tail -n 40 "$build/build.log"; exit 1; }
+"$build/calc/tests/bench_calc" "$@"

@@ -18,6 +18,8 @@ fi
 # yardsticks too.
 build=$root/build-package
 package_configure "$build"
-cmake --build "$build" -j "$(nproc)" --target quorvel text_window minimal_window
+# The package's build lists every command it runs: only a failed build's end is shown.
+cmake --build "$build" -j "$(nproc)" --target quorvel text_window minimal_window \
+    >"$build/build.log" || { tail -n 40 "$build/build.log"; exit 1; }
 dbus-run-session -- /usr/bin/python3 "$root/scripts/bench/startup_benchmark.py" \
     "$build/ui/quorvel" "$build/ui/tests/text_window" "$build/ui/tests/minimal_window" "${1:-30}"
