@@ -12,9 +12,6 @@ static_assert(GMP_NUMB_BITS == 64 || GMP_NUMB_BITS == 32, "limbs of 32 or 64 bit
 namespace {
 
 constexpr mpfr_prec_t Precision = 64;
-constexpr int ExponentBias = TExtended::ExponentBias;
-constexpr std::uint16_t SignBit = TExtended::SignBit;
-constexpr int ExponentMask = TExtended::ExponentMask;
 constexpr int LimbCount = 64 / GMP_NUMB_BITS;
 
 void ToLimbs(std::uint64_t significand, mp_limb_t (&limbs)[LimbCount])
@@ -43,12 +40,13 @@ public:
     explicit TView(TExtended x)
     {
         ToLimbs(x.Significand, Limbs);
-        const int sign = (x.SignExponent & SignBit) ? -1 : 1;
+        const int sign = (x.SignExponent & TExtended::SignBit) ? -1 : 1;
         if (x.Significand == 0) {
             mpfr_custom_init_set(Value, sign * MPFR_ZERO_KIND, 0, Precision, Limbs);
         } else {
             // MPFR's significand lies in [1/2, 1), the x87 one in [1, 2).
-            const mpfr_exp_t exponent = (x.SignExponent & ExponentMask) - ExponentBias + 1;
+            const mpfr_exp_t exponent =
+                (x.SignExponent & TExtended::ExponentMask) - TExtended::ExponentBias + 1;
             mpfr_custom_init_set(Value, sign * MPFR_REGULAR_KIND, exponent, Precision, Limbs);
         }
     }
@@ -60,10 +58,11 @@ public:
 
     TExtended Result() const
     {
-        const std::uint16_t sign = mpfr_signbit(Value) ? SignBit : 0;
+        const std::uint16_t sign = mpfr_signbit(Value) ? TExtended::SignBit : 0;
         if (mpfr_zero_p(Value))
             return {0, sign};
-        const auto exponent = static_cast<std::uint16_t>(mpfr_get_exp(Value) + ExponentBias - 1);
+        const auto exponent =
+            static_cast<std::uint16_t>(mpfr_get_exp(Value) + TExtended::ExponentBias - 1);
         return {FromLimbs(Limbs), static_cast<std::uint16_t>(sign | exponent)};
     }
 
@@ -78,9 +77,10 @@ private:
 // for what lies outside the normal range.
 bool MultiplyNormal(TExtended a, TExtended b, TExtended &product)
 {
-    const int ea = a.SignExponent & ExponentMask, eb = b.SignExponent & ExponentMask;
+    const int ea = a.SignExponent & TExtended::ExponentMask;
+    const int eb = b.SignExponent & TExtended::ExponentMask;
     if (!(a.Significand >> 63) || !(b.Significand >> 63) || ea == 0 || eb == 0 ||
-        ea == ExponentMask || eb == ExponentMask)
+        ea == TExtended::ExponentMask || eb == TExtended::ExponentMask)
         return false;
     // From 32-bit halves, since 32-bit processors have no 128-bit integer type.
     const std::uint64_t al = a.Significand & 0xFFFFFFFF, ah = a.Significand >> 32;
@@ -90,7 +90,7 @@ bool MultiplyNormal(TExtended a, TExtended b, TExtended &product)
     std::uint64_t high = ah * bh + (lh >> 32) + (hl >> 32) + (middle >> 32);
     std::uint64_t low = middle << 32 | (ll & 0xFFFFFFFF);
     // Both significands lie in [2^63, 2^64), so the product lies in [2^126, 2^128).
-    int exponent = ea + eb - ExponentBias;
+    int exponent = ea + eb - TExtended::ExponentBias;
     if (high >> 63) {
         ++exponent;
     } else {
@@ -104,9 +104,10 @@ bool MultiplyNormal(TExtended a, TExtended b, TExtended &product)
             ++exponent;
         }
     }
-    if (exponent <= 0 || exponent >= ExponentMask)
+    if (exponent <= 0 || exponent >= TExtended::ExponentMask)
         return false;
-    const auto sign = static_cast<std::uint16_t>((a.SignExponent ^ b.SignExponent) & SignBit);
+    const auto sign =
+        static_cast<std::uint16_t>((a.SignExponent ^ b.SignExponent) & TExtended::SignBit);
     product = {high, static_cast<std::uint16_t>(sign | exponent)};
     return true;
 }
@@ -123,7 +124,7 @@ template <typename Operation> TExtended Apply(TExtended a, TExtended b, Operatio
 TExtended ExtendedFromDouble(double value)
 {
     const auto bits = std::bit_cast<std::uint64_t>(value);
-    const auto sign = static_cast<std::uint16_t>((bits >> 48) & SignBit);
+    const auto sign = static_cast<std::uint16_t>((bits >> 48) & TExtended::SignBit);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     std::uint64_t fraction = bits & ((1ull << 52) - 1);
     if (biased == 0 && fraction == 0)
@@ -137,7 +138,8 @@ TExtended ExtendedFromDouble(double value)
     } else {
         fraction |= 1ull << 52;
     }
-    return {fraction << 11, static_cast<std::uint16_t>(sign | (exponent + ExponentBias))};
+    return {fraction << 11,
+            static_cast<std::uint16_t>(sign | (exponent + TExtended::ExponentBias))};
 }
 
 TExtended ExtendedPowerOfTen(int exponent)
@@ -159,7 +161,7 @@ TExtended ExtendedPowerOfTen(int exponent)
 
 int BinaryExponent(TExtended x)
 {
-    return (x.SignExponent & ExponentMask) - ExponentBias;
+    return (x.SignExponent & TExtended::ExponentMask) - TExtended::ExponentBias;
 }
 
 TExtended operator+(TExtended a, TExtended b)
@@ -184,7 +186,7 @@ std::int64_t Trunc(TExtended x)
     if (x.Significand == 0 || exponent < 0)
         return 0;
     const auto magnitude = static_cast<std::int64_t>(x.Significand >> (63 - exponent));
-    return (x.SignExponent & SignBit) ? -magnitude : magnitude;
+    return (x.SignExponent & TExtended::SignBit) ? -magnitude : magnitude;
 }
 
 std::uint64_t RoundToUInt(TExtended x)

@@ -1,7 +1,8 @@
 // Preconditions whose breach would make a function read memory it does not own: a broken one
-// stops the program with its text instead. Checked in a debug build and under the sanitizers,
-// which therefore catch a caller that breaks one; the release build, whose speed the benchmarks
-// measure, leaves the check out.
+// stops the program with its text instead. Checked wherever NDEBUG is not defined (a debug build,
+// and the Debian package, which keeps them as Debian keeps assertions) and under the sanitizers,
+// which therefore catch a caller that breaks one; a Release build (the README's, the Windows
+// downloads) leaves the check out. The calculation takes as long either way.
 #pragma once
 
 #include <cstdio>

@@ -21,8 +21,9 @@ function(quorvel_delay_load target)
         file(WRITE ${folder}/${dll}.def "LIBRARY ${dll}.dll\nEXPORTS\n${exports}\n")
         # Named after the DLL alone, so that the library's members and symbols, which dlltool
         # names after its output and temporary files, are the same from every build folder.
-        execute_process(COMMAND ${CMAKE_DLLTOOL} --input-def ${dll}.def --output-delaylib lib${dll}.a
-                                --dllname ${dll}.dll --temp-prefix ${dll}
+        execute_process(COMMAND ${CMAKE_DLLTOOL} --input-def ${dll}.def
+                                --output-delaylib lib${dll}.a --dllname ${dll}.dll
+                                --temp-prefix ${dll}
                         WORKING_DIRECTORY ${folder} COMMAND_ERROR_IS_FATAL ANY)
     endforeach()
     # Given relative to the folder the link runs in: the linker orders the import tables by the

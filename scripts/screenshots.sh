@@ -4,7 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 copied=0
-for folder in "$root/build/ui/tests/screenshots" "$root/build-cross/windows-qt/ui/tests/screenshots"; do
+for folder in "$root/build/ui/tests/screenshots" \
+    "$root/build-cross/windows-qt/ui/tests/screenshots"; do
     for picture in "$folder"/*.png; do
         [[ -f $picture ]] || continue
         cp "$picture" "$root/docs/"
@@ -12,4 +13,7 @@ for folder in "$root/build/ui/tests/screenshots" "$root/build-cross/windows-qt/u
         copied=1
     done
 done
-((copied)) || { echo "no screenshots: run scripts/test.sh or scripts/test-windows.sh first" >&2; exit 1; }
+if ((!copied)); then
+    echo "no screenshots: run scripts/test.sh or scripts/test-windows.sh first" >&2
+    exit 1
+fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the calculator core and its tests for another processor or system and runs them
-# there: arm64 (under qemu), i386 (natively, or under qemu), windows (MinGW-w64, under wine), or all three.
+# there: arm64 (under qemu), i386 (natively, or under qemu), windows (MinGW-w64, under wine), or
+# all three.
 # Installs what it needs with apt; builds in build-cross/<target>/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -47,8 +48,8 @@ for target in "${targets[@]}"; do
         build_and_test arm64 aarch64-linux-gnu
         # The whole program too, with Debian's arm64 Qt beside the machine's own, and its
         # widget tests on the offscreen platform; the host's moc and rcc generate the code.
-        need arm64 qt6-base-dev:arm64 qt6-base-private-dev:arm64 libqt6svg6:arm64 fonts-liberation2 \
-            fonts-wine
+        need arm64 qt6-base-dev:arm64 qt6-base-private-dev:arm64 libqt6svg6:arm64 \
+            fonts-liberation2 fonts-wine
         build=$root/build-cross/arm64-qt
         cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
             -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" -DQT_HOST_PATH=/usr \
@@ -81,7 +82,8 @@ for target in "${targets[@]}"; do
         windows_dependencies "$prefix"
         export QUORVEL_WINDOWS_PREFIX=$prefix
         windows_emulator
-        build_and_test windows x86_64-w64-mingw32 -DCMAKE_CROSSCOMPILING_EMULATOR="$WINDOWS_EMULATOR"
+        build_and_test windows x86_64-w64-mingw32 \
+            -DCMAKE_CROSSCOMPILING_EMULATOR="$WINDOWS_EMULATOR"
         ;;
     *)
         echo "unknown target '$target': arm64, i386, windows or all" >&2

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Runs the README's two commands as a newcomer would, on a fresh Debian 12 (bookworm, the
-# default) or 13 (trixie): in a minimal root with git and ca-certificates (scripts/lib/fresh-root.sh),
-# in a clone of the commit under test, as root with a clean environment, scripts/run.sh must
-# build and start the program (still running after 20 s), then scripts/test.sh must pass and
-# leave the clone as it was, and the programs both built must pass hardening-check; each further
-# argument is a command line run after it in the same root (CI's sanitizer build, which needs the
-# same packages), which must pass and leave the clone as it was too. The root and everything
-# mounted in it go at the end, whatever happened. Needs root.
+# Runs the README's two commands as a newcomer would, on a fresh Debian 12 (bookworm, the default)
+# or 13 (trixie): in a minimal root with git and ca-certificates (scripts/lib/fresh-root.sh), in a
+# clone of the commit under test, as root with a clean environment, scripts/run.sh must build and
+# start the program (still running after 20 s), then scripts/test.sh must pass and leave the clone
+# as it was, and the programs both built must pass hardening-check; each further argument is a
+# command line run after it in the same root (CI's sanitizer build, which needs the same packages),
+# which must pass and leave the clone as it was too. The root and everything mounted in it go at the
+# end, whatever happened. Needs root.
 set -euo pipefail
 release=${1:-bookworm}
 source "$(dirname "$0")/lib/fresh-root.sh"

@@ -22,6 +22,10 @@ files=(/usr/bin/quorvel /usr/share/applications/$id.desktop /usr/share/metainfo/
 for file in "${files[@]}"; do
     [[ -f $file ]] || fail "$file is not installed"
 done
+# Built without NDEBUG, the program keeps the core's precondition checks, as the docs say it
+# does: the text a broken one stops it with is in it.
+grep -qF "precondition broken" /usr/bin/quorvel ||
+    fail "/usr/bin/quorvel was built without the core's precondition checks"
 installed=$(dpkg-query -L quorvel | while read -r path; do [[ -f $path ]] && echo "$path"; done)
 
 x11_start_in_scratch_folder

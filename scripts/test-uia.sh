@@ -65,5 +65,6 @@ expected='window "Quorvel info v1.0 beta"
   edit "Program coefficient"
   edit "About the program coefficient"
   button "About"'
-diff <(echo "$expected") <(echo "$tree") || fail "the tree differs from what a screen reader must get"
+diff <(echo "$expected") <(echo "$tree") ||
+    fail "the tree differs from what a screen reader must get"
 echo "1 passed, 0 failed"

@@ -16,8 +16,10 @@ if [[ ${1:-} == --sanitize ]]; then
 fi
 
 bash "$root/scripts/install-deps.sh" --test
-# The run below proves only as much as quorvel_ctest reads from its results.
+# The run below proves only as much as quorvel_ctest reads from its results, and its
+# real-window tests fail only as far as their end finds what they left running.
 bash "$root/scripts/ctest_check.sh"
+bash "$root/scripts/x11_session_check.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORVEL_SANITIZE=$sanitize \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$build" -j "$(nproc)"

@@ -43,9 +43,9 @@ protected:
         // hidden; where it stands may have changed while it was hidden.
         if (event->type() == QEvent::Show) {
             Follow(static_cast<QWidget *>(watched)->windowHandle());
-            Tell(true);
+            Tell();
         } else if (IsScaleChange(event)) {
-            Tell(false);
+            TellIfChanged();
         }
         return false;
     }
@@ -58,7 +58,7 @@ private:
         Watched = window;
         connect(window, &QWindow::screenChanged, this, [this](QScreen *screen) {
             FollowScreen(screen);
-            Tell(false);
+            TellIfChanged();
         });
         FollowScreen(window->screen());
     }
@@ -67,21 +67,26 @@ private:
     {
         disconnect(ScaleChange);
         if (screen)
-            ScaleChange =
-                connect(screen, &QScreen::logicalDotsPerInchChanged, this, [this] { Tell(false); });
+            ScaleChange = connect(screen, &QScreen::logicalDotsPerInchChanged, this,
+                                  [this] { TellIfChanged(); });
+    }
+
+    QScreen *CurrentScreen() const { return Watched ? Watched->screen() : nullptr; }
+    qreal CurrentRatio() const { return Watched ? Watched->devicePixelRatio() : 0.0; }
+
+    void Tell()
+    {
+        Screen = CurrentScreen();
+        Ratio = CurrentRatio();
+        emit Changed();
     }
 
     // Qt 6.6 and later tell a scale change twice, by the signal and by the event: the second
     // finds nothing new.
-    void Tell(bool always)
+    void TellIfChanged()
     {
-        QScreen *screen = Watched ? Watched->screen() : nullptr;
-        const qreal ratio = Watched ? Watched->devicePixelRatio() : 0.0;
-        if (!always && screen == Screen && ratio == Ratio)
-            return;
-        Screen = screen;
-        Ratio = ratio;
-        emit Changed();
+        if (CurrentScreen() != Screen || CurrentRatio() != Ratio)
+            Tell();
     }
 
     QPointer<QWindow> Watched;

@@ -112,8 +112,8 @@ class Wine(X11):
         super().__enter__()
         self.prefix = tempfile.mkdtemp()
         self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all")
-        subprocess.run(["bash", os.path.join(os.path.dirname(__file__), "..", "windows", "wine-prefix.sh")],
-                       env=self.env, check=True)
+        prefix_script = os.path.join(os.path.dirname(__file__), "..", "windows", "wine-prefix.sh")
+        subprocess.run(["bash", prefix_script], env=self.env, check=True)
         # The server wineboot left would end by itself soon: one kept running takes its place.
         subprocess.run(["wineserver", "--wait"], env=self.env)
         self.wineserver = subprocess.Popen(["wineserver", "--foreground", "--persistent"],

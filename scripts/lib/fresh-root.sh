@@ -61,7 +61,9 @@ fresh_end_inside() {
 }
 
 # What is mounted in root $1, itself included.
-fresh_mounts() { findmnt -rn -o TARGET | awk -v root="$1" '$0 == root || index($0, root "/") == 1'; }
+fresh_mounts() {
+    findmnt -rn -o TARGET | awk -v root="$1" '$0 == root || index($0, root "/") == 1'
+}
 
 # Unmounts what is mounted in root $1, deepest first, keeps the archives apt downloaded there,
 # and removes it.
@@ -78,8 +80,8 @@ fresh_remove() {
     fi
     # Linked, not copied: unmounted, the root is on the same file system again.
     if [[ -f $root.release ]]; then
-        cp -n -l "$root"/var/cache/apt/archives/*.deb "$FRESH_KEEP/apt-archives/$(cat "$root.release")/" \
-            2>/dev/null || true
+        cp -n -l "$root"/var/cache/apt/archives/*.deb \
+            "$FRESH_KEEP/apt-archives/$(cat "$root.release")/" 2>/dev/null || true
         rm -f "$root.release"
     fi
     rm -rf --one-file-system "$root"
@@ -113,7 +115,8 @@ fresh_template() {
         rm -f "$template/etc/apt/sources.list"
         for file in /etc/apt/sources.list /etc/apt/sources.list.d/*; do
             [[ -f $file ]] && grep -qF "$mirror" "$file" || continue
-            for keyring in $(sed -n 's/^Signed-By: *//p; s/.*signed-by=\([^] ]*\).*/\1/p' "$file"); do
+            for keyring in $(sed -n 's/^Signed-By: *//p; s/.*signed-by=\([^] ]*\).*/\1/p' \
+                                 "$file"); do
                 [[ -f $template$keyring ]] || continue 2
             done
             sed "s/\bbookworm\b/$release/g" "$file" >"$template$file"
@@ -158,7 +161,8 @@ fresh_make() {
 fresh_run() {
     local name=$1 command=$2
     shift 2
-    ${FRESH_TIMEOUT:+timeout -k 10 "$FRESH_TIMEOUT"} chroot "$FRESH_WORK/$name" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
+    ${FRESH_TIMEOUT:+timeout -k 10 "$FRESH_TIMEOUT"} chroot "$FRESH_WORK/$name" \
+        /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin ${CI:+CI=$CI} "$@" \
         bash -c "cd /root/quorvel && $command"
 }
@@ -174,7 +178,8 @@ fresh_cgroup_begin() {
     own=$(sed -n 's/^0:://p' /proc/self/cgroup)
     [[ -n $mount && -n $own ]] || return 0
     FRESH_CGROUP=$mount${own%/}/$(basename "$FRESH_WORK")
-    if mkdir "$FRESH_CGROUP" 2>/dev/null && echo $BASHPID >"$FRESH_CGROUP/cgroup.procs" 2>/dev/null; then
+    if mkdir "$FRESH_CGROUP" 2>/dev/null &&
+        echo $BASHPID >"$FRESH_CGROUP/cgroup.procs" 2>/dev/null; then
         export FRESH_CGROUP
     else
         rmdir "$FRESH_CGROUP" 2>/dev/null || true

@@ -1,8 +1,8 @@
 # Sourced by the real-window tests: starts a private Xvfb with a window manager, and helpers to
 # drive the program as a user would. Defines x11_start, x11_start_in_scratch_folder (which sets
-# SCRATCH and an EXIT trap), x11_end_all (which a caller's own EXIT trap must run) and the x11_
-# helpers below, and sets DISPLAY. Needs from its caller only what apt.sh's x11_packages
-# installs.
+# SCRATCH and an EXIT trap), x11_end_all and x11_end_scratch_session (one of which a caller's own
+# EXIT trap must run) and the x11_ helpers below, and sets DISPLAY. Needs from its caller only
+# what apt.sh's x11_packages installs.
 XVFB_PID=
 WM_PID=
 X11_LOG=
@@ -78,7 +78,7 @@ x11_server_runs() { [[ -n $XVFB_PID ]] && x11_runs "$XVFB_PID"; }
 # The session, run from a scratch folder that holds an empty units.qvl; both go at exit.
 x11_start_in_scratch_folder() {
     SCRATCH=$(mktemp -d)
-    trap 'x11_end_all; rm -rf "$SCRATCH"' EXIT
+    trap 'x11_end_scratch_session' EXIT
     x11_start
     cd "$SCRATCH"
     : >units.qvl
@@ -90,24 +90,35 @@ x11_start_in_scratch_folder() {
 # until something outside ends the test. The server goes last: a program that loses it first
 # says so, as if that were the fault.
 x11_end_all() {
-    local pids
+    local pids status=0
     if [[ -n $XVFB_PID ]] && ! x11_server_runs; then
         echo "Xvfb ended before the test did; what it and openbox said:"
         cat "$X11_LOG"
     fi
     mapfile -t pids < <(x11_job_trees except $WM_PID $XVFB_PID)
-    x11_end_processes "${pids[@]}"
-    x11_end_server
+    x11_end_processes "${pids[@]}" || status=1
+    x11_end_server || status=1
+    return $status
+}
+
+# The session ended and the scratch folder removed, for the EXIT trap of a test that runs in
+# one; fails, and with it the test, when a process outlived the end.
+x11_end_scratch_session() {
+    local status=0
+    x11_end_all || status=1
+    rm -rf "$SCRATCH"
+    return $status
 }
 
 # Ends the server and its window manager, and forgets the session's log: after a failed try to
 # start, and at the end.
 x11_end_server() {
-    local pids
+    local pids status=0
     mapfile -t pids < <(x11_job_trees only $WM_PID $XVFB_PID)
-    x11_end_processes "${pids[@]}"
+    x11_end_processes "${pids[@]}" || status=1
     rm -f "$X11_LOG"
     XVFB_PID= WM_PID= X11_LOG=
+    return $status
 }
 
 # The shell's background jobs that still run, either "only" those named or all "except" them,
@@ -130,9 +141,10 @@ x11_process_tree() {
 }
 
 # Ends these processes: TERM, and KILL to any still running 5 s later; says which ones even KILL
-# did not end within 2 s. A stopped process acts on TERM only once it is continued.
+# did not end within 2 s, and fails then. A stopped process acts on TERM only once it is
+# continued.
 x11_end_processes() {
-    local pid running=()
+    local pid running=() status=0
     (($#)) || return 0
     kill -TERM "$@" 2>/dev/null || true
     kill -CONT "$@" 2>/dev/null || true
@@ -142,9 +154,12 @@ x11_end_processes() {
     kill -KILL "${running[@]}" 2>/dev/null || true
     x11_wait_ended 20 "${running[@]}" && return 0
     for pid in "${running[@]}"; do
-        x11_runs "$pid" && echo "process $pid ($(ps -o args= -p "$pid")) still runs"
+        if x11_runs "$pid"; then
+            echo "FAIL: process $pid ($(ps -o args= -p "$pid")) still runs"
+            status=1
+        fi
     done
-    return 0
+    return $status
 }
 
 # Waits up to $1 tenths of a second for none of these processes to run.

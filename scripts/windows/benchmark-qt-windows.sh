@@ -16,16 +16,18 @@ qt=$(bash "$root/scripts/windows/build-qt-windows.sh" | tail -n 1)
 tree=$(qt_windows_source "$(dirname "$qt")/sources")
 mkdir -p "$work"
 
-# Each option with what stands in its place when it is left out: MinGW has no libjpeg of its
-# own, so JPEG would come from Qt's copy, and Debian's source lacks Qt's copy of SQLite, so SQL
-# would come without its SQLite driver. Tablet events cannot be had: the source lacks wintab.
-# Nor Vulkan: MinGW has no Vulkan headers, and Qt's configure takes the machine's own instead.
+# Each -no- option of the build, but for three that cannot be left out: tablet events need
+# wintab, which the source lacks; Vulkan needs headers that MinGW lacks, and Qt's configure takes
+# the machine's own instead; -no-pkg-config keeps the machine's own libraries out of the build.
+# With each, what stands in its place when it is left out: MinGW has no libjpeg of its own, so
+# JPEG would come from Qt's copy, and Debian's source lacks Qt's copy of SQLite, so SQL would
+# come without its SQLite driver.
+kept=(-no-feature-tabletevent -no-feature-vulkan -no-pkg-config)
 declare -A instead=([-no-libjpeg]=-qt-libjpeg [-no-feature-sql]=-no-sql-sqlite)
-options=(-no-opengl -no-dbus -no-feature-sql -no-feature-network
-         -no-feature-printsupport -no-feature-concurrent -no-feature-xml -no-icu
-         -no-libjpeg -no-gif -no-feature-mimetype -no-feature-filedialog -no-feature-colordialog
-         -no-feature-fontdialog -no-feature-style-stylesheet -no-feature-gestures
-         -no-feature-filesystemmodel -no-feature-progressdialog -no-feature-errormessage)
+options=()
+for flag in "${qt_windows_flags[@]}"; do
+    [[ $flag == -no-* && " ${kept[*]} " != *" $flag "* ]] && options+=("$flag")
+done
 
 # The flags of the build with the options in $@ left out.
 flags_without() {
@@ -55,11 +57,11 @@ outputs() {
 steps() { ninja -C "$work/$1" -t commands | wc -l; }
 
 outputs base >/dev/null
-printf '%-26s %7s\n' "left out" "steps"
-printf '%-26s %7s\n' "(none: the build itself)" "$(steps base)"
+printf '%-31s %7s\n' "left out" "steps"
+printf '%-31s %7s\n' "(none: the build itself)" "$(steps base)"
 for option in "${options[@]}"; do
     outputs "${option#-}" "$option" | comm -13 <(outputs base) - >"$work/${option#-}.extra.txt"
-    printf '%-26s %+7d\n' "$option" "$(($(steps "${option#-}") - $(steps base)))"
+    printf '%-31s %+7d\n' "$option" "$(($(steps "${option#-}") - $(steps base)))"
 done
 [[ ${1:-} == --build ]] || exit 0
 
@@ -84,12 +86,12 @@ seconds() {
 echo
 echo "Qt with every option above left out: $(cat "$work/prefix-all/.complete") s wall," \
     "$(steps all) steps"
-printf '%-26s %9s\n' "steps of" "seconds"
-printf '%-26s %9s\n' "the build itself" "$(outputs base | seconds)"
+printf '%-31s %9s\n' "steps of" "seconds"
+printf '%-31s %9s\n' "the build itself" "$(outputs base | seconds)"
 for option in "${options[@]}"; do
-    printf '%-26s %9s\n' "$option" "$(seconds <"$work/${option#-}.extra.txt")"
+    printf '%-31s %9s\n' "$option" "$(seconds <"$work/${option#-}.extra.txt")"
 done
-printf '%-26s %9s\n' "all of them" "$(outputs all | comm -13 <(outputs base) - | seconds)"
+printf '%-31s %9s\n' "all of them" "$(outputs all | comm -13 <(outputs base) - | seconds)"
 
 echo
 echo "Qt prefix: $(du -sb "$qt" | cut -f1) bytes, with every option left out:" \

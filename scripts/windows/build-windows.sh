@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the whole program for 64-bit Windows from the same sources, against Qt for Windows built
-# from Debian's source (scripts/windows/build-qt-windows.sh) and GMP and MPFR likewise, with its icon
-# rendered by a native build of the renderer. Builds in build-cross/windows-qt/ (or the folder
+# from Debian's source (scripts/windows/build-qt-windows.sh) and GMP and MPFR likewise, with its
+# icon rendered by a native build of the renderer. Builds in build-cross/windows-qt/ (or the folder
 # QUORVEL_WINDOWS_BUILD names), against another Qt for Windows if QUORVEL_QT_WINDOWS names its
 # prefix; the arguments name the targets to build (default: the program).
 set -euo pipefail

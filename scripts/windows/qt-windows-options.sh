@@ -45,6 +45,7 @@ qt_windows_configure() {
     mkdir -p "$build"
     (cd "$build" && "$tree/configure" -prefix /opt/qt6-windows -extprefix "$prefix" "$@" -- \
         -DCMAKE_TOOLCHAIN_FILE="$qt_windows_toolchain" "${qt_windows_cmake_flags[@]}" \
-        "-DCMAKE_C_FLAGS=$qt_windows_compile_flags $map" "-DCMAKE_CXX_FLAGS=$qt_windows_compile_flags $map") \
+        "-DCMAKE_C_FLAGS=$qt_windows_compile_flags $map" \
+        "-DCMAKE_CXX_FLAGS=$qt_windows_compile_flags $map") \
         >"$build/configure.log" 2>&1 || { tail -n 40 "$build/configure.log" >&2; return 1; }
 }

@@ -13,9 +13,10 @@ wine_packages=(wine wine64 fonts-wine)
 # compiler and these steps, as Qt for Windows is: another clone or a fresh root would build the
 # same libraries again.
 windows_dependencies() {
-    local prefix=$1 work=$windows_repo/build-cross/windows-sources host=x86_64-w64-mingw32 key kept= lock
-    apt_install_missing g++-mingw-w64-x86-64-posix "${wine_packages[@]}" dpkg-dev autoconf automake libtool \
-        m4 texinfo googletest
+    local prefix=$1 work=$windows_repo/build-cross/windows-sources host=x86_64-w64-mingw32 key \
+        kept= lock
+    apt_install_missing g++-mingw-w64-x86-64-posix "${wine_packages[@]}" dpkg-dev autoconf \
+        automake libtool m4 texinfo googletest
     mkdir -p "$work" "$prefix"
     # Only a prefix built here from nothing is kept: a copy of one (as the reproducibility check
     # makes) is no new build.
@@ -76,7 +77,8 @@ windows_dependencies() {
         benchmark=$(apt_source "$work" benchmark)
         # Its version comes from git, which a source package lacks.
         cmake_dependency benchmark "$benchmark" -DBENCHMARK_ENABLE_TESTING=OFF \
-            -DBENCHMARK_ENABLE_WERROR=OFF -DGIT_VERSION="$(basename "$benchmark" | sed 's/^benchmark-//')"
+            -DBENCHMARK_ENABLE_WERROR=OFF \
+            -DGIT_VERSION="$(basename "$benchmark" | sed 's/^benchmark-//')"
     fi
     if [[ -n $kept ]]; then
         if [[ ! -f $kept/.complete ]]; then

@@ -105,7 +105,8 @@ def main():
     maxima = [s.queryValue().maximumValue for s in spins]
     check(maxima == [100, 100, 100, 100, 500, 9999, 100], f"maxima {maxima}")
     for name in ("Unit name", "Total damage", "Program coefficient"):
-        check(labelled_by(texts[name]) == [name], f"'{name}' labelled by {labelled_by(texts[name])}")
+        labels = labelled_by(texts[name])
+        check(labels == [name], f"'{name}' labelled by {labels}")
 
     text_objects = spins + list(texts.values())
     for obj in text_objects:

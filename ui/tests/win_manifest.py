@@ -45,5 +45,6 @@ if not failures:
                             f"{COMPATIBILITY}supportedOS")]
     check(WINDOWS_10_AND_11 in systems, f"Windows 10 and 11 are not among {systems}")
     # A code page of the manifest's own (UTF-8) would replace the system's ANSI code page.
-    check(not [e for e in root.iter() if e.tag.endswith("}activeCodePage")], "it sets activeCodePage")
+    check(not [e for e in root.iter() if e.tag.endswith("}activeCodePage")],
+          "it sets activeCodePage")
 sys.exit(verdict())

@@ -110,7 +110,8 @@ start
 # error box's.
 title=Quorvel
 entry=$(xdotool search --name "^$title\$" | head -1) || fail "no taskbar entry '$title'"
-[[ $(xprop -id "$entry" _NET_WM_STATE) != *SKIP_TASKBAR* ]] || fail "the entry is not on the taskbar"
+[[ $(xprop -id "$entry" _NET_WM_STATE) != *SKIP_TASKBAR* ]] ||
+    fail "the entry is not on the taskbar"
 xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
     fail "the main window has a taskbar entry of its own"
 # Wine draws a tool window's caption and border itself, inside the X window: the client area is
@@ -237,7 +238,7 @@ set_dpi() {
     end_wine
 }
 set_dpi 144
-trap 'set_dpi 96; x11_end_all; rm -rf "$SCRATCH"' EXIT
+trap 'set_dpi 96; x11_end_scratch_session' EXIT
 start
 x11_inner_frame "$main" 302 434 ||
     fail "at 150 % the window is $(x11_client_size "$main") for a client area of 302 x 434"

@@ -107,7 +107,7 @@ wait "$pid" || fail "the program exited with status $?"
 printf 'o%.0s' $(seq 1020) >units.qvl
 cp units.qvl before.qvl
 eval "$(dbus-launch --sh-syntax)"
-trap 'kill "$DBUS_SESSION_BUS_PID" 2>/dev/null; x11_end_all; rm -rf "$SCRATCH"' EXIT
+trap 'kill "$DBUS_SESSION_BUS_PID" 2>/dev/null; x11_end_scratch_session' EXIT
 # Touching the registry starts the accessibility bus; a program started before it does not
 # appear.
 timeout 30 /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0)'
