@@ -59,20 +59,29 @@ FunctionEnd
 ; the player's files in it: only then may the uninstall remove it, once nothing is left in it.
 Var FolderMade
 Var LicencesMade
+; Sets $1 to 0 when both name the same folder, however each is spelt (the helper is in
+; $PLUGINSDIR once CloseTheProgram has run).
+!macro Same A B
+    StrCpy $1 1
+    ExecWait '"$PLUGINSDIR\uninstall-helper.exe" same "${A}" "${B}"' $1
+!macroend
 !macro RememberMade FOLDER VALUE VAR
     StrCpy ${VAR} 1
-    IfFileExists "${FOLDER}\*.*" 0 +5
+    IfFileExists "${FOLDER}\*.*" 0 made_${VALUE}
     StrCpy ${VAR} 0
     ; Installed here before: the first install made it or not.
     ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
-    StrCmp $0 $INSTDIR 0 +2
+    !insertmacro Same $0 $INSTDIR
+    StrCmp $1 0 0 made_${VALUE}
     ReadRegDWORD ${VAR} HKCU "${UNINSTALL_KEY}" "${VALUE}"
+made_${VALUE}:
 !macroend
 
 Section
     Call CloseTheProgram
     !insertmacro RememberMade "$INSTDIR" "QuorvelFolderMade" $FolderMade
-    StrCmp $INSTDIR "${OWN_FOLDER}" 0 +2
+    !insertmacro Same "${OWN_FOLDER}" $INSTDIR
+    StrCmp $1 0 0 +2
     StrCpy $FolderMade 1
     !insertmacro RememberMade "$INSTDIR\licences" "QuorvelLicencesMade" $LicencesMade
     SetOutPath "$INSTDIR"
@@ -107,9 +116,10 @@ listDone:
     WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "Quorvel Games"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\quorvel.exe"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-    ; Run without _?=, the uninstaller starts a copy of itself in the temp folder and ends at once,
-    ; with 0: run in place, it ends when its work does, with that work's exit code.
+    ; Run without _?=, the uninstaller would start a copy of itself in the temp folder and end at
+    ; once, with 0, leaving that copy there: run in place, it ends when its work does, with that
+    ; work's exit code, and its helper removes it.
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" _?=$INSTDIR'
     WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "QuorvelFolderMade" $FolderMade
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "QuorvelLicencesMade" $LicencesMade
@@ -199,7 +209,8 @@ Section "Uninstall"
     StrCpy $LicencesMade 0
     ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
     StrCmp $0 "" registered
-    StrCmp $0 $INSTDIR 0 elsewhere
+    !insertmacro Same $0 $INSTDIR
+    StrCmp $1 0 0 elsewhere
     ReadRegDWORD $FolderMade HKCU "${UNINSTALL_KEY}" "QuorvelFolderMade"
     ReadRegDWORD $LicencesMade HKCU "${UNINSTALL_KEY}" "QuorvelLicencesMade"
     Goto registered

@@ -1,5 +1,7 @@
 // The installer's and the uninstaller's helper; it does nothing without the arguments they give:
 //
+// same PATH PATH: ends with 0 when both name the same file or folder, with 1 otherwise.
+//
 // running FILE: ends with 1 while a process runs that very file (whatever path it was started
 // by), with 0 otherwise. A copy of the program elsewhere is another file.
 //
@@ -18,9 +20,11 @@ namespace {
 
 constexpr int Done = 0;
 constexpr int Running = 1;
+constexpr int Same = 0;
+constexpr int Other = 1;
 constexpr int Usage = 2;
 
-// A file's identity: its volume and its number there.
+// A file's or folder's identity: its volume and its number there.
 struct FileId {
     DWORD volume = 0;
     DWORD high = 0;
@@ -32,7 +36,7 @@ bool IdOf(const wchar_t *path, FileId &id)
 {
     const HANDLE file = CreateFileW(path, FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION information;
@@ -111,6 +115,10 @@ int Remove(const wchar_t *folder, DWORD high, DWORD low, DWORD size, bool made)
 
 int wmain(int argc, wchar_t **argv)
 {
+    if (argc == 4 && std::wcscmp(argv[1], L"same") == 0) {
+        FileId first, second;
+        return IdOf(argv[2], first) && IdOf(argv[3], second) && first == second ? Same : Other;
+    }
     if (argc == 3 && std::wcscmp(argv[1], L"running") == 0)
         return Runs(argv[2]);
     if (argc == 7 && std::wcscmp(argv[1], L"remove") == 0)
