@@ -8,7 +8,10 @@
 # Settings starts does, and which an uninstall pressing through its windows names last, and one
 # that keeps its entry while a file it installed is held open; then the portable zip unpacked
 # into Downloads, its program started there as Explorer starts it, and a Save into the unit list
-# it comes with. Run scripts/windows/package-windows.sh first.
+# it comes with; then a deployment script's uninstalls, with that program running, into folders
+# that were there before, and with the uninstaller's helper held back while a new install writes
+# its uninstaller, and what they leave in the temp folder started by hand. Run
+# scripts/windows/package-windows.sh first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib/apt.sh"
@@ -134,8 +137,8 @@ quietly_uninstalled "the quiet uninstall"
     fail "the player's units.qvl holds '$(od -c "$installed/units.qvl" | head -2)'"
 [[ -f $documents/units.qvl ]] || fail "the quiet uninstall removed Documents\\units.qvl"
 
-# Installed again over the player's list, and uninstalled as the installed programs' list starts
-# it, silently: NSIS's uninstaller then runs from a copy of itself and returns at once. Its work
+# Installed again over the player's list, and uninstalled as it is started from its folder,
+# silently: NSIS's uninstaller then runs from a copy of itself and returns at once. Its work
 # is waited for, whose last removal is the licences' folder, after the uninstaller, the shortcut
 # and the entry.
 timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || fail "the install over the player's list failed"
