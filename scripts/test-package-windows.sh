@@ -8,7 +8,10 @@
 # Settings starts does, and which an uninstall pressing through its windows names last, and one
 # that keeps its entry while a file it installed is held open; then the portable zip unpacked
 # into Downloads, its program started there as Explorer starts it, and a Save into the unit list
-# it comes with. Run scripts/windows/package-windows.sh first.
+# it comes with; then a deployment script's uninstalls, with that program running, into folders
+# that were there before, and with the uninstaller's helper held back while a new install writes
+# its uninstaller, and what they leave in the temp folder started by hand. Run
+# scripts/windows/package-windows.sh first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib/apt.sh"
@@ -97,7 +100,9 @@ quiet_uninstall() {
 # ended, and with it the folder, unless the player's units.qvl keeps it.
 quietly_uninstalled() {
     local left kept=
-    left=$(find "$installed" -mindepth 1 -maxdepth 1 ! -name units.qvl ! -name uninstall.exe)
+    # The folder itself may be gone already.
+    left=$(find "$installed" -mindepth 1 -maxdepth 1 ! -name units.qvl ! -name uninstall.exe \
+        2>/dev/null) || true
     [[ -z $left ]] || fail "$1: left when its command ended: $left"
     [[ -e "$programs/Quorvel info.lnk" ]] && fail "$1: the shortcut is still there"
     win reg query "$key" >/dev/null 2>&1 && fail "$1: still in the installed programs"
@@ -132,8 +137,8 @@ quietly_uninstalled "the quiet uninstall"
     fail "the player's units.qvl holds '$(od -c "$installed/units.qvl" | head -2)'"
 [[ -f $documents/units.qvl ]] || fail "the quiet uninstall removed Documents\\units.qvl"
 
-# Installed again over the player's list, and uninstalled as the installed programs' list starts
-# it, silently: NSIS's uninstaller then runs from a copy of itself and returns at once. Its work
+# Installed again over the player's list, and uninstalled as it is started from its folder,
+# silently: NSIS's uninstaller then runs from a copy of itself and returns at once. Its work
 # is waited for, whose last removal is the licences' folder, after the uninstaller, the shortcut
 # and the entry.
 timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || fail "the install over the player's list failed"
@@ -210,6 +215,186 @@ x11_wait_bytes "$portable/units.qvl" "$SCRATCH/expected.qvl" ||
 click 160 132 # Quit
 for _ in $(seq 100); do xdotool search --onlyvisible --name '^Quorvel info v1.0 beta$' \
     >/dev/null 2>&1 || break; sleep 0.1; done
+
+# A deployment script's uninstalls, one after the other, each through the entry's command run by
+# cmd: with the zip's program running from Downloads, into folders that were there before, and
+# with the uninstaller's helper held back while a new install writes its own uninstaller. The
+# temp folder starts empty but for a marker of the test's own, which must stay.
+temp=$(windows_path "$(win cmd /c echo %TEMP% | tr -d '\r')")
+temp_dir=$(win cmd /c echo %TEMP% | tr -d '\r')
+profile=$(windows_path "$(win cmd /c echo %USERPROFILE% | tr -d '\r')")
+"${as_user[@]}" find "$temp" -mindepth 1 -delete
+printf 'the test'"'"'s own\r\n' | "${as_user[@]}" tee "$temp/marker.txt" >/dev/null
+setup_dir="Z:${SCRATCH//\//\\}"
+# A command line run through cmd, which ends with its exit code.
+through_cmd() {
+    printf '@%s\r\n@exit /b %%errorlevel%%\r\n' "$1" >"$SCRATCH/command.bat"
+    timeout 120 "${wine[@]}" cmd /c "$setup_dir\\command.bat"
+}
+helper_runs() { pgrep -f 'uninstall helper\.exe' >/dev/null; }
+helper_ended() {
+    for _ in $(seq 400); do helper_runs || return 0; sleep 0.1; done
+    fail "$1: the uninstall's helper still runs"
+}
+# Holds the installed uninstaller open as a virus scanner reading it would, sharing it for writing:
+# the quiet uninstall's helper can remove it only once it is free.
+hold_uninstaller() {
+    rm -f "$SCRATCH/hold" "$SCRATCH/held"
+    mkfifo "$SCRATCH/hold"
+    win "$SCRATCH/holdfile.exe" "$install_dir\\uninstall.exe" write <"$SCRATCH/hold" \
+        >"$SCRATCH/held" &
+    holder=$!
+    # The pipe's other end in a process of its own: a program started meanwhile (the uninstall's
+    # helper, wine's own) would keep it open.
+    sleep 600 >"$SCRATCH/hold" &
+    hold_end=$!
+    for _ in $(seq 300); do grep -q held "$SCRATCH/held" && break; sleep 0.1; done
+    grep -q held "$SCRATCH/held" || fail "the uninstaller could not be held open"
+}
+release_uninstaller() {
+    kill $hold_end
+    wait $hold_end || true
+    wait $holder
+}
+
+# The zip's program from Downloads is another program than the installed one: with it running,
+# an install, the quiet uninstall and the uninstall by hand (the entry's UninstallString, each
+# button pressed) go on, and leave it running.
+(cd "$portable" && exec "${wine[@]}" quorvel.exe) &
+main=$(x11_window "Quorvel info v1.0 beta" 30) ||
+    fail "the unpacked program started no window again"
+timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S ||
+    fail "installing while the zip's program runs ended with $?"
+quiet_uninstall || fail "the quiet uninstall while the zip's program runs ended with $?"
+quietly_uninstalled "the quiet uninstall while the zip's program runs"
+timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S ||
+    fail "installing again while the zip's program runs ended with $?"
+command=$(win reg query "$key" /v UninstallString 2>/dev/null | tr -d '\r' |
+    sed -n 's/^ *UninstallString  *REG_SZ  *//p')
+words=$(timeout 120 "${wine[@]}" "$SCRATCH/dialogs.exe" 100 "$command" | tr -d '\r') ||
+    fail "the uninstall by hand while the zip's program runs ended with $?"
+[[ -z $words ]] || fail "the uninstall by hand while the zip's program runs said '$words'"
+quietly_uninstalled "the uninstall by hand while the zip's program runs"
+x11_window "Quorvel info v1.0 beta" 1 >/dev/null || fail "the zip's program did not run on"
+click 160 132 # Quit
+for _ in $(seq 100); do xdotool search --onlyvisible --name '^Quorvel info v1.0 beta$' \
+    >/dev/null 2>&1 || break; sleep 0.1; done
+
+# Into the player's empty Desktop, and then into it with a file of theirs: the uninstall removes
+# what it installed and leaves the folder, and their file. Into a folder of its own inside one of
+# the player's: that folder goes, theirs stays.
+desktop=$profile/Desktop
+[[ -L $desktop ]] && "${as_user[@]}" rm "$desktop" # wine's link to the home folder
+"${as_user[@]}" mkdir -p "$desktop"
+through_cmd "\"$setup_dir\\setup.exe\" /S /D=%USERPROFILE%\\Desktop" ||
+    fail "the install into the Desktop ended with $?"
+[[ -f $desktop/quorvel.exe ]] || fail "nothing was installed into the Desktop"
+quiet_uninstall || fail "the uninstall from the empty Desktop ended with $?"
+helper_ended "the uninstall from the empty Desktop"
+[[ -d $desktop ]] || fail "the uninstall removed the Desktop, which the installer did not make"
+[[ -z $(ls -A "$desktop") ]] || fail "left in the Desktop: $(ls -A "$desktop")"
+printf 'Mine\r\n' | "${as_user[@]}" tee "$desktop/notes.txt" >/dev/null
+through_cmd "\"$setup_dir\\setup.exe\" /S /D=%USERPROFILE%\\Desktop" ||
+    fail "the install into the Desktop with a file of the player's ended with $?"
+quiet_uninstall || fail "the uninstall from the Desktop with a file of the player's ended with $?"
+helper_ended "the uninstall from the Desktop with a file of the player's"
+[[ $(ls -A "$desktop") == notes.txt && $(cat "$desktop/notes.txt") == $'Mine\r' ]] ||
+    fail "the uninstall from the Desktop left in it: $(ls -A "$desktop")"
+"${as_user[@]}" mkdir "$profile/Games"
+printf 'Mine\r\n' | "${as_user[@]}" tee "$profile/Games/saved.txt" >/dev/null
+through_cmd "\"$setup_dir\\setup.exe\" /S /D=%USERPROFILE%\\Games\\Quorvel" ||
+    fail "the install into a folder of its own in Games ended with $?"
+quiet_uninstall || fail "the uninstall from Games\\Quorvel ended with $?"
+helper_ended "the uninstall from Games\\Quorvel"
+[[ $(ls -A "$profile/Games") == saved.txt ]] ||
+    fail "the uninstall from Games\\Quorvel left in Games: $(ls -A "$profile/Games")"
+
+# The quiet uninstall's helper held back until a new install has written its uninstaller: once
+# the install is whole, and while the install waits for its message to be read, before it has
+# made its entry; and with the new install in another folder. The new uninstaller stays, and
+# uninstalls.
+timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || fail "the install before the held helper failed"
+hold_uninstaller
+quiet_uninstall || fail "the quiet uninstall with its helper held back ended with $?"
+helper_runs || fail "the quiet uninstall started no helper"
+timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S ||
+    fail "the install while the last uninstall's helper was held back ended with $?"
+release_uninstaller
+helper_ended "the install after the uninstall"
+[[ -f $installed/uninstall.exe ]] || fail "the last uninstall's helper removed the new uninstaller"
+quiet_uninstall || fail "the new install's quiet uninstall ended with $?"
+quietly_uninstalled "the new install's quiet uninstall"
+
+timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || fail "the install before the held helper failed"
+hold_uninstaller
+quiet_uninstall || fail "the quiet uninstall with its helper held back ended with $?"
+rm -f "$documents/units.qvl" "$SCRATCH/read"
+timeout 120 "${wine[@]}" "$SCRATCH/dialogs.exe" 100 "\"$setup_dir\\setup.exe\"" \
+    "$setup_dir\\read" >"$SCRATCH/install-words" &
+installer=$!
+for _ in $(seq 300); do [[ -e $documents/units.qvl ]] && break; sleep 0.1; done
+[[ -e $documents/units.qvl ]] || fail "the install by hand made no unit list"
+win reg query "$key" >/dev/null 2>&1 && fail "the install by hand made its entry before its message"
+release_uninstaller
+helper_ended "the install by hand, before its entry"
+[[ -f $installed/uninstall.exe ]] ||
+    fail "the last uninstall's helper removed the uninstaller of an install without its entry"
+: >"$SCRATCH/read"
+wait $installer || fail "the install by hand ended with $?"
+[[ $(tr -d '\r' <"$SCRATCH/install-words") == "An empty unit list was created: "* ]] ||
+    fail "the install by hand said '$(cat "$SCRATCH/install-words")'"
+quiet_uninstall || fail "the quiet uninstall of the install by hand ended with $?"
+quietly_uninstalled "the quiet uninstall of the install by hand"
+
+timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || fail "the install before the held helper failed"
+hold_uninstaller
+quiet_uninstall || fail "the quiet uninstall with its helper held back ended with $?"
+through_cmd "\"$setup_dir\\setup.exe\" /S /D=%USERPROFILE%\\Games\\Quorvel" ||
+    fail "the install into another folder while the helper was held back ended with $?"
+release_uninstaller
+helper_ended "the install into another folder"
+[[ ! -e $installed ]] || fail "the helper left its own folder: $(find "$installed")"
+[[ -f $profile/Games/Quorvel/uninstall.exe ]] ||
+    fail "the helper removed the uninstaller of an install in another folder"
+quiet_uninstall || fail "the quiet uninstall from Games\\Quorvel ended with $?"
+helper_ended "the quiet uninstall from Games\\Quorvel"
+[[ $(ls -A "$profile/Games") == saved.txt ]] ||
+    fail "the uninstall from Games\\Quorvel left in Games: $(ls -A "$profile/Games")"
+
+# What all those uninstalls left in the temp folder: besides the marker, at most one file, which,
+# started by hand with or without /S, removes nothing of an install and nothing of the temp
+# folder; and the uninstaller copied there, as NSIS copies it when started without _?=, does the
+# same, started silently, or as that copy starts it, each button pressed.
+[[ $(cat "$temp/marker.txt") == "the test's own"$'\r' ]] || fail "the uninstalls changed the marker"
+left=$(ls -A "$temp" | grep -vx marker.txt) || true
+[[ $(wc -l <<<"$left") -le 1 && ( -z $left || -f $temp/$left ) ]] ||
+    fail "the uninstalls left in the temp folder: $left"
+timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || fail "the install before the hand starts failed"
+"${as_user[@]}" cp "$installed/uninstall.exe" "$temp/Un.exe"
+before=$(traces)
+temp_before=$(find "$temp" | sort)
+# The messages it showed are left in hand-words.
+by_hand() {
+    timeout 120 "${wine[@]}" "$SCRATCH/dialogs.exe" 60 "$1" | tr -d '\r' >"$SCRATCH/hand-words" ||
+        true
+    for _ in $(seq 100); do pgrep -f 'Un\.exe' >/dev/null || break; sleep 0.1; done
+    [[ $(traces) == "$before" ]] ||
+        fail "$1, started by hand, changed: $(diff <(echo "$before") <(traces))"
+    [[ -z $(comm -23 <(echo "$temp_before") <(find "$temp" | sort)) ]] ||
+        fail "$1, started by hand, removed:" \
+            "$(comm -23 <(echo "$temp_before") <(find "$temp" | sort))"
+}
+if [[ -n $left ]]; then
+    by_hand "\"$temp_dir\\$left\""
+    by_hand "\"$temp_dir\\$left\" /S"
+fi
+by_hand "\"$temp_dir\\Un.exe\" /S"
+by_hand "\"$temp_dir\\Un.exe\" _?=$temp_dir"
+[[ $(cat "$SCRATCH/hand-words") == "Quorvel info is not installed in $temp_dir." ]] ||
+    fail "the uninstaller in the temp folder said '$(cat "$SCRATCH/hand-words")'"
+[[ $(cat "$temp/marker.txt") == "the test's own"$'\r' ]] ||
+    fail "the hand starts changed the marker"
+
 # The prefix goes with the scratch folder once nothing of wine writes to it any more.
 "${as_user[@]}" wineserver -k 2>/dev/null || true
 timeout 60 "${as_user[@]}" wineserver -w

@@ -1,6 +1,7 @@
 ; The installer of Quorvel info for Windows: for the current user, with no administrator rights.
-; makensis -DSTAGE=<folder of quorvel.exe and licences\> -DUNINSTALL_LIST=<a RemoveInstalled
-; line for each licence> -DOUTFILE=<setup.exe> quorvel.nsi: as scripts/windows/package-windows.sh does
+; makensis -DSTAGE=<folder of quorvel.exe and licences\> -DHELPER=<uninstall-helper.exe>
+; -DUNINSTALL_LIST=<a RemoveInstalled line for each licence> -DOUTFILE=<setup.exe> quorvel.nsi: as
+; scripts/windows/package-windows.sh does
 ; A 64-bit installer for a 64-bit program: it runs where the program does.
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -15,7 +16,8 @@ ManifestDPIAware true
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
-InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
+!define OWN_FOLDER "$LOCALAPPDATA\Programs\${PRODUCT}"
+InstallDir "${OWN_FOLDER}"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 ShowInstDetails show
 ShowUninstDetails show
@@ -34,12 +36,15 @@ UninstPage uninstConfirm
 UninstPage instfiles
 
 ; The program's files cannot be replaced or removed while it runs: asks the player to close it,
-; and gives up when they cancel (as a silent run does).
+; and gives up when they cancel (as a silent run does). Only the program in this folder counts: a
+; copy of it elsewhere (the zip's, in Downloads) runs on.
 !macro CloseTheProgram un
 Function ${un}CloseTheProgram
+    InitPluginsDir
+    File "/oname=$PLUGINSDIR\uninstall-helper.exe" "${HELPER}"
 running:
-    FindWindow $0 "" "Quorvel info v1.0 beta"
-    StrCmp $0 0 done
+    ExecWait '"$PLUGINSDIR\uninstall-helper.exe" running "$INSTDIR\quorvel.exe"' $0
+    StrCmp $0 1 0 done
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} is running. Close it, then choose Retry." /SD IDCANCEL IDRETRY running
     SetErrorLevel 2
     Quit
@@ -49,8 +54,36 @@ FunctionEnd
 !insertmacro CloseTheProgram ""
 !insertmacro CloseTheProgram "un."
 
+; Set when the folder (and its licences folder) did not exist before an install into it, or when
+; it is the installer's own folder, named for the program, which an uninstall may have left for
+; the player's files in it: only then may the uninstall remove it, once nothing is left in it.
+Var FolderMade
+Var LicencesMade
+; Sets $1 to 0 when both name the same folder, however each is spelt (the helper is in
+; $PLUGINSDIR once CloseTheProgram has run).
+!macro Same A B
+    StrCpy $1 1
+    ExecWait '"$PLUGINSDIR\uninstall-helper.exe" same "${A}" "${B}"' $1
+!macroend
+!macro RememberMade FOLDER VALUE VAR
+    StrCpy ${VAR} 1
+    IfFileExists "${FOLDER}\*.*" 0 made_${VALUE}
+    StrCpy ${VAR} 0
+    ; Installed here before: the first install made it or not.
+    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    !insertmacro Same $0 $INSTDIR
+    StrCmp $1 0 0 made_${VALUE}
+    ReadRegDWORD ${VAR} HKCU "${UNINSTALL_KEY}" "${VALUE}"
+made_${VALUE}:
+!macroend
+
 Section
     Call CloseTheProgram
+    !insertmacro RememberMade "$INSTDIR" "QuorvelFolderMade" $FolderMade
+    !insertmacro Same "${OWN_FOLDER}" $INSTDIR
+    StrCmp $1 0 0 +2
+    StrCpy $FolderMade 1
+    !insertmacro RememberMade "$INSTDIR\licences" "QuorvelLicencesMade" $LicencesMade
     SetOutPath "$INSTDIR"
     File "${STAGE}\quorvel.exe"
     SetOutPath "$INSTDIR\licences"
@@ -83,10 +116,13 @@ listDone:
     WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "Quorvel Games"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\quorvel.exe"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-    ; Run without _?=, the uninstaller starts a copy of itself in the temp folder and ends at once,
-    ; with 0: run in place, it ends when its work does, with that work's exit code.
+    ; Run without _?=, the uninstaller would start a copy of itself in the temp folder and end at
+    ; once, with 0, leaving that copy there: run in place, it ends when its work does, with that
+    ; work's exit code, and its helper removes it.
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" _?=$INSTDIR'
     WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "QuorvelFolderMade" $FolderMade
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "QuorvelLicencesMade" $LicencesMade
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
@@ -119,58 +155,72 @@ FunctionEnd
 
 ; Set when everything the installer put there is gone but the uninstaller, which runs in place.
 Var LeftItself
+; Set when the entry among the installed programs is this folder's, or there is none: only then
+; are the entry and the shortcut this install's.
+Var Registered
 
 ; Windows neither deletes nor moves the file of a running uninstaller, which holds it open: run in
-; place (_?=), the uninstaller leaves a copy of itself in the temp folder, which removes it, and its
-; folder when that is empty, once it has ended. That copy stays in the temp folder, under one name,
-; so that each uninstall replaces the last one's; only while that one still runs does it take
-; another.
+; place (_?=), the uninstaller leaves a helper in the temp folder, which removes that very file,
+; and its folder when the installer made it and it is empty, once the uninstaller has ended. A new
+; install's uninstall.exe, written over it meanwhile, has another time and stays. The helper stays
+; in the temp folder, under one name, so that each uninstall replaces the last one's.
 Function un.onUninstSuccess
     StrCmp $LeftItself 1 0 done
-    StrCpy $0 "$TEMP\${PRODUCT} uninstaller.exe"
+    ; No one can change the file while it runs.
+    GetFileTime "$INSTDIR\uninstall.exe" $1 $2
+    FileOpen $0 "$INSTDIR\uninstall.exe" r
+    FileSeek $0 0 END $3
+    FileClose $0
+    StrCpy $0 "$TEMP\${PRODUCT} uninstall helper.exe"
+    ; The last uninstall's helper ends within 30 seconds.
+    StrCpy $4 0
+taken:
     Delete $0
-    ClearErrors
-    CopyFiles /SILENT "$EXEPATH" $0
-    IfErrors 0 copied
-    GetTempFileName $0
-    CopyFiles /SILENT "$EXEPATH" $0
-copied:
-    ; A process's working folder cannot be removed: the copy's is the temp folder.
+    IfFileExists $0 0 free
+    IntOp $4 $4 + 1
+    IntCmp $4 300 done
+    Sleep 100
+    Goto taken
+free:
+    File "/oname=$0" "${HELPER}"
+    ; A process's working folder cannot be removed: the helper's is the temp folder.
     SetOutPath "$TEMP"
-    Exec '"$0" /S /RemoveUninstaller _?=$INSTDIR'
+    Exec '"$0" remove "$INSTDIR" $1 $2 $3 $FolderMade'
 done:
 FunctionEnd
 
+; An uninstaller acts only on the folder it is installed in: a copy of it elsewhere (NSIS leaves
+; one in the temp folder when the entry's UninstallString starts it), started by hand, removes
+; nothing.
 Function un.onInit
-    ${GetParameters} $0
-    ClearErrors
-    ${GetOptions} $0 "/RemoveUninstaller" $1
-    IfErrors done
-    ; The uninstaller ends as soon as it has started this: 30 seconds are ample.
-    StrCpy $1 0
-retry:
-    ; Installed again meanwhile: the uninstaller there is the new one's.
-    ReadRegStr $2 HKCU "${UNINSTALL_KEY}" "UninstallString"
-    StrCmp $2 "" 0 reinstalled
-    Delete "$INSTDIR\uninstall.exe"
-    IfFileExists "$INSTDIR\uninstall.exe" 0 removed
-    IntOp $1 $1 + 1
-    IntCmp $1 300 removed
-    Sleep 100
-    Goto retry
-removed:
-    RMDir "$INSTDIR"
-reinstalled:
+    IfFileExists "$INSTDIR\uninstall.exe" installed
+    MessageBox MB_OK|MB_ICONEXCLAMATION "${PRODUCT} is not installed in $INSTDIR." /SD IDOK
+    SetErrorLevel 5
     Quit
-done:
+installed:
 FunctionEnd
 
 ; Everything the installer put there, and nothing else: the unit list in Documents, and any file
 ; of the player's beside the program, stay.
 Section "Uninstall"
     Call un.CloseTheProgram
+    StrCpy $Registered 1
+    StrCpy $FolderMade 0
+    StrCpy $LicencesMade 0
+    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    StrCmp $0 "" registered
+    !insertmacro Same $0 $INSTDIR
+    StrCmp $1 0 0 elsewhere
+    ReadRegDWORD $FolderMade HKCU "${UNINSTALL_KEY}" "QuorvelFolderMade"
+    ReadRegDWORD $LicencesMade HKCU "${UNINSTALL_KEY}" "QuorvelLicencesMade"
+    Goto registered
+elsewhere:
+    StrCpy $Registered 0
+registered:
     StrCpy $R0 ""
+    StrCmp $Registered 1 0 shortcutKept
     !insertmacro RemoveInstalled "$SMPROGRAMS\${PRODUCT}.lnk"
+shortcutKept:
     !insertmacro RemoveInstalled "$INSTDIR\quorvel.exe"
     !include "${UNINSTALL_LIST}"
     ; Whatever could not be removed keeps the entry and the uninstaller, so that the player can
@@ -182,8 +232,13 @@ Section "Uninstall"
     Goto done
 removed:
     Delete "$INSTDIR\uninstall.exe"
+    StrCmp $Registered 1 0 +2
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    StrCmp $LicencesMade 1 0 +2
     RMDir "$INSTDIR\licences"
+    StrCmp $FolderMade 1 +2
+    StrCpy $FolderMade 0
+    StrCmp $FolderMade 1 0 +2
     RMDir "$INSTDIR"
     IfFileExists "$INSTDIR\uninstall.exe" 0 +2
     StrCpy $LeftItself 1

@@ -65,6 +65,11 @@ cp /usr/share/doc/gcc-mingw-w64-base/copyright "$folder/licences/gcc-mingw-w64-c
 # The uninstaller removes exactly the licence files the installer puts there.
 (cd "$folder/licences" && ls | sort | sed 's/.*/    !insertmacro RemoveInstalled "$INSTDIR\\licences\\&"/') \
     >"$stage/uninstall-licences.nsh"
+# The installer's and the uninstaller's helper (windows/uninstall-helper.cpp), hardened as the
+# program is, with no time of the build in it.
+x86_64-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Werror -Os -municode -mwindows -static -s \
+    -fstack-protector-strong -Wl,--no-insert-timestamp -o "$stage/uninstall-helper.exe" \
+    "$root/windows/uninstall-helper.cpp"
 # An empty unit list beside the program, so that the portable one saves as soon as it is unpacked;
 # the installer makes its own in Documents.
 : >"$folder/units.qvl"
@@ -77,6 +82,6 @@ zip=$dist/quorvel-$version-windows-x86_64.zip
 setup=$dist/quorvel-$version-setup.exe
 rm -f "$zip" "$setup"
 (cd "$stage" && find "quorvel-$version" | LC_ALL=C sort | TZ=UTC zip -q -9 -X -D -@ "$zip")
-SOURCE_DATE_EPOCH=$epoch makensis -V2 -DSTAGE="$folder" \
+SOURCE_DATE_EPOCH=$epoch makensis -V2 -DSTAGE="$folder" -DHELPER="$stage/uninstall-helper.exe" \
     -DUNINSTALL_LIST="$stage/uninstall-licences.nsh" -DOUTFILE="$setup" "$root/windows/quorvel.nsi"
 echo "Built $zip ($(stat -c %s "$zip") bytes) and $setup ($(stat -c %s "$setup") bytes)"

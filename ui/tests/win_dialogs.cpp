@@ -1,7 +1,8 @@
 // Runs a program as a player who accepts everything it asks: starts the command line it is
 // given, presses the default button of each of its windows as soon as that button can be
 // pressed, prints the text of each message box it shows before pressing OK, and ends with the
-// program's exit code. Gives up (exit code 124) after the seconds given first.
+// program's exit code. Gives up (exit code 124) after the seconds given first. Given a file's
+// name after the command line, it leaves the message boxes open until that file exists.
 #include <windows.h>
 
 #include <cstdio>
@@ -44,8 +45,8 @@ BOOL CALLBACK PressDefault(HWND window, LPARAM process)
 
 int wmain(int argc, wchar_t **argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: win_dialogs SECONDS COMMAND-LINE\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: win_dialogs SECONDS COMMAND-LINE [FILE]\n");
         return 2;
     }
     const DWORD deadline = GetTickCount() + DWORD(_wtoi(argv[1])) * 1000;
@@ -63,7 +64,8 @@ int wmain(int argc, wchar_t **argv)
             TerminateProcess(started.hProcess, 124);
             return 124;
         }
-        EnumWindows(PressDefault, LPARAM(started.dwProcessId));
+        if (argc == 3 || GetFileAttributesW(argv[3]) != INVALID_FILE_ATTRIBUTES)
+            EnumWindows(PressDefault, LPARAM(started.dwProcessId));
     }
     DWORD status = 0;
     GetExitCodeProcess(started.hProcess, &status);
