@@ -51,24 +51,11 @@ wasm_dependencies() {
     # Their licences, for the page that links them in, with the sources they came from; and
     # Emscripten's, whose C and C++ libraries the module holds too.
     if [[ ! -f $prefix/licences/SOURCES.txt ]]; then
-        local gmp mpfr
-        gmp=$(apt_source "$work" gmp)
-        mpfr=$(apt_source "$work" mpfr4)
-        mkdir -p "$prefix/licences"
-        cp "$gmp/debian/copyright" "$prefix/licences/gmp-copyright.txt"
-        cp "$gmp/COPYING.LESSERv3" "$prefix/licences/gmp-COPYING.LESSERv3.txt"
-        cp "$gmp/COPYINGv3" "$prefix/licences/gmp-COPYINGv3.txt"
-        cp "$mpfr/debian/copyright" "$prefix/licences/mpfr-copyright.txt"
-        cp "$mpfr/COPYING.LESSER" "$prefix/licences/mpfr-COPYING.LESSER.txt"
+        apt_gmp_mpfr_licences "$work" "$prefix/licences"
         cp /usr/share/doc/emscripten/copyright "$prefix/licences/emscripten-copyright.txt"
-        {
-            echo "GMP: Debian source package gmp" \
-                "$(dpkg-parsechangelog -l "$gmp/debian/changelog" -SVersion)"
-            echo "MPFR: Debian source package mpfr4" \
-                "$(dpkg-parsechangelog -l "$mpfr/debian/changelog" -SVersion)"
-            echo "Emscripten's C and C++ libraries: Debian source package" \
-                "$(dpkg-query -W -f='${source:Package} ${source:Version}' emscripten)"
-        } >"$prefix/licences/SOURCES.txt"
+        echo "Emscripten's C and C++ libraries: Debian source package" \
+            "$(dpkg-query -W -f='${source:Package} ${source:Version}' emscripten)" \
+            >>"$prefix/licences/SOURCES.txt"
     fi
     # The core's tests throw through GoogleTest's assertions, as they do natively.
     if [[ ! -f $prefix/lib/libgtest.a ]]; then
