@@ -12,8 +12,7 @@
 //   folder    the test's own folder (profiles, downloads)
 //   open(path, options)  a new page at url + path, loaded, with its errors gathered in .errors
 //   restart() closes the browser and starts it again on the same profile (storage kept)
-// The pieces are exported too (serve from scripts/web/serve.mjs), for tests that need another
-// arrangement.
+// The pieces are exported too, for tests that need another arrangement.
 
 import {after, before, describe} from 'node:test';
 import {spawn} from 'node:child_process';
@@ -23,9 +22,7 @@ import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
-import {serve} from '../../scripts/web/serve.mjs';
-
-export {serve};
+import {serve as serveFolder} from '../../scripts/web/serve.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const buildFolder = join(here, '..', '..', 'build-web');
@@ -40,6 +37,12 @@ const puppeteer = createRequire(join(nodeModules, 'quorvel.js'))('puppeteer-core
 // Long enough for a loaded machine with 2 cores; a browser that takes longer is stuck.
 export const launchTimeout = 90000;
 export const stepTimeout = 30000;
+
+// Serves folder, the site folder by default, on 127.0.0.1 on a free port (scripts/web/serve.mjs
+// tells the options); resolves to {url, close()}.
+export function serve(folder = siteFolder, options = {}) {
+    return serveFolder(folder, options);
+}
 
 // A folder of the test's own, removed by removeFolder.
 export function scratch(prefix = 'quorvel-web-') {
