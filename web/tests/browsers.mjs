@@ -68,12 +68,28 @@ function browserEnvironment(folder) {
     return env;
 }
 
+// The sound server running for each folder, ended before a restart starts the next there, and
+// every one as the test file's process ends, whatever happened to its browser.
+const soundServers = new Map();
+process.on('exit', () => {
+    for (const server of soundServers.values())
+        server.kill('SIGKILL');
+});
+
 // Firefox plays Web Audio only through a sound server: without one its AudioContext stays
 // suspended. A PulseAudio of the test's own, with a sink that plays into nothing, where Debian's
 // pulseaudio is installed; resolves to its process, or null without one.
 async function startSoundServer(env) {
     if (!existsSync('/usr/bin/pulseaudio'))
         return null;
+    const previous = soundServers.get(env.XDG_RUNTIME_DIR);
+    if (previous && previous.exitCode === null && previous.signalCode === null) {
+        const ended = new Promise(done => previous.once('exit', done));
+        previous.kill('SIGKILL');
+        await ended;
+    }
+    const socket = join(env.XDG_RUNTIME_DIR, 'pulse', 'native');
+    rmSync(socket, {force: true});
     const server = spawn('/usr/bin/pulseaudio',
                          ['-n', '--daemonize=no', '--exit-idle-time=-1', '--log-target=stderr',
                           '-L', 'module-null-sink', '-L', 'module-native-protocol-unix',
@@ -81,7 +97,7 @@ async function startSoundServer(env) {
                          {env, stdio: ['ignore', 'ignore', 'pipe']});
     let log = '';
     server.stderr.on('data', data => { log += data; });
-    const socket = join(env.XDG_RUNTIME_DIR, 'pulse', 'native');
+    soundServers.set(env.XDG_RUNTIME_DIR, server);
     const deadline = Date.now() + stepTimeout;
     while (!existsSync(socket)) {
         if (server.exitCode !== null || Date.now() > deadline) {
