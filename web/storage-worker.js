@@ -193,8 +193,16 @@ function replaceOriginList(access, bytes) {
     }
 }
 
-async function withList(action) {
-    return self.navigator.locks.request(LockName, action);
+// Runs action holding the list's lock. A browser that refuses the page its storage may refuse
+// the lock too: that is reported as the storage's refusal would be.
+async function withList(module, action) {
+    try {
+        if (!self.navigator.locks)
+            throw new DOMException('This browser has no locks for the page', 'SecurityError');
+        return await self.navigator.locks.request(LockName, action);
+    } catch (error) {
+        return module.FileErrorMessage(error.name);
+    }
 }
 
 // What the list's bytes are, for its download: { bytes } or { message }.
@@ -250,14 +258,17 @@ async function prepare(module) {
 }
 
 const requests = {
-    prepare: (module) => withList(() => prepare(module)),
-    save: (module, { name, coefficient }) => withList(async () => {
+    prepare: (module) => withList(module, () => prepare(module)),
+    save: (module, { name, coefficient }) => withList(module, async () => {
         const disk = await diskFile();
         return disk ? saveToDisk(module, disk, name, coefficient)
             : saveToOrigin(module, name, coefficient);
     }),
-    read: (module) => withList(() => readList(module)),
-    replace: (module, { bytes }) => withList(() => replaceList(module, bytes)),
+    read: async (module) => {
+        const result = await withList(module, () => readList(module));
+        return typeof result === 'string' ? { message: result } : result;
+    },
+    replace: (module, { bytes }) => withList(module, () => replaceList(module, bytes)),
     chosen: () => diskFile(),
     choose: (module, { file }) => setting('diskFile', file || null),
 };
