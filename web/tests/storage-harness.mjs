@@ -42,6 +42,10 @@ export function scratch() {
     return mkdtempSync(join(tmpdir(), 'quorvel-storage-'));
 }
 
+export function profileFolder(name, folder) {
+    return join(folder, `${name}-profile`);
+}
+
 // A browser whose profile and downloads stay in folder; prefs are Firefox's own settings.
 export async function launch(name, folder, { prefs = {}, args = [] } = {}) {
     const env = {
@@ -49,7 +53,7 @@ export async function launch(name, folder, { prefs = {}, args = [] } = {}) {
         XDG_CACHE_HOME: join(folder, '.cache'), XDG_DATA_HOME: join(folder, '.local'),
         XDG_RUNTIME_DIR: folder,
     };
-    const profile = join(folder, `${name}-profile`);
+    const profile = profileFolder(name, folder);
     if (name === 'chromium')
         return puppeteer.launch({
             executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, env,

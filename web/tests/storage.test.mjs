@@ -13,7 +13,8 @@ const Knight = `Knight${' '.repeat(15)}4.33333333333333`;
 // The list before, the unit saved, and the list after, byte for byte.
 const appends = [
     ['an empty list', '', 'Knight', '4.33333333333333', `${Knight}\r\n`],
-    ['a Cyrillic name, a column per letter', '', 'Арбалетчик', '1', `Арбалетчик${' '.repeat(11)}1\r\n`],
+    ['a Cyrillic name, a column per letter', '', 'Арбалетчик', '1',
+        `Арбалетчик${' '.repeat(11)}1\r\n`],
     ['a list ending in Ctrl-Z', `${Knight}\r\n\x1A`, 'Knight', '4.33333333333333',
         `${Knight}\r\n${Knight}\r\n`],
     ['a Ctrl-Z with bytes after it', `${Knight}\r\n\x1Athe rest\r\n\x1A`, 'Knight',
@@ -27,7 +28,8 @@ const appends = [
     ['a name of 21 characters', '', 'N'.repeat(21), '1', `${'N'.repeat(21)}1\r\n`],
     ['a name of 22 characters', '', 'N'.repeat(22), '1', `${'N'.repeat(22)}1\r\n`],
     ['an empty name', '', '', '1', `${' '.repeat(21)}1\r\n`],
-    ['control characters in the name', '', 'Tab\there\x1A', '2,5', `Tab here ${' '.repeat(12)}2,5\r\n`],
+    ['control characters in the name', '', 'Tab\there\x1A', '2,5',
+        `Tab here ${' '.repeat(12)}2,5\r\n`],
     ['a line longer than the output buffer', '', 'é'.repeat(300), '1', `${'é'.repeat(300)}1\r\n`],
     ['a name that looks like markup', '', '<img src=x onerror=alert(1)>', '1',
         '<img src=x onerror=alert(1)>1\r\n'],
@@ -111,7 +113,8 @@ for (const name of browserNames) {
                 const storage = await import('./storage.js');
                 return Promise.all(list.map(([unit, c]) => storage.saveUnit(unit, c)));
             }, list);
-            const results = await Promise.all([saveAll(page, units('A')), saveAll(other, units('B'))]);
+            const results =
+                await Promise.all([saveAll(page, units('A')), saveAll(other, units('B'))]);
             await other.close();
             assert.deepEqual(results.flat(), Array(100).fill(''));
             const saved = (await listBytes(page)).toString('utf8').split('\r\n');
