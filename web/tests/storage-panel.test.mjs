@@ -4,9 +4,9 @@
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { before, it } from 'node:test';
 
-import { browserNames, launch, removeFolder, scratch, serve } from './storage-harness.mjs';
+import { withBrowsers } from './browsers.mjs';
 import { bytes, lines, listBytes, saveUnit, setList } from './storage-page.mjs';
 
 const Knight = `Knight${' '.repeat(15)}4.33333333333333`;
@@ -52,117 +52,98 @@ function originFileBytes(page, name) {
     }, name).then((result) => Buffer.from(result));
 }
 
-for (const name of browserNames) {
-    describe(`the unit list's panel in ${name}`, { timeout: 300000 }, () => {
-        let server;
-        let folder;
-        let browser;
-        let page;
-        const downloads = () => join(folder, 'downloads');
+withBrowsers('the unit list\'s panel', (browser) => {
+    let page;
+    const downloads = () => join(browser.folder, 'downloads');
 
-        const open = async () => {
-            page = await browser.newPage();
-            if (name === 'chromium')
-                await (await page.createCDPSession()).send('Browser.setDownloadBehavior',
-                    { behavior: 'allow', downloadPath: downloads() });
-            await page.goto(server.url);
-            await page.waitForSelector('#UnitListDownload', { timeout: 10000 });
-        };
+    before(async () => {
+        mkdirSync(downloads(), { recursive: true });
+        page = await browser.open();
+        if (browser.chromium)
+            await (await page.createCDPSession()).send('Browser.setDownloadBehavior',
+                { behavior: 'allow', downloadPath: downloads() });
+        await page.waitForSelector('#UnitListDownload', { timeout: 10000 });
+    });
 
-        before(async () => {
-            server = await serve();
-            folder = scratch();
-            mkdirSync(downloads());
-            browser = await launch(name, folder);
-            await open();
-        });
-        after(async () => {
-            await browser?.close();
-            await server?.close();
-            removeFolder(folder);
-        });
+    it('downloads the list as it is', async () => {
+        const list = lines(Knight, 'Арбалетчик           1');
+        await setList(page, list);
+        await page.click('#UnitListDownload');
+        const file = join(downloads(), 'units.qvl');
+        await until('the download', () => existsSync(file) && readFileSync(file).length > 0);
+        assert.deepEqual(readFileSync(file), list);
+        assert.equal(await text(page, '#UnitListStatus'), 'units.qvl downloaded, 73 bytes.');
+    });
 
-        it('downloads the list as it is', async () => {
-            const list = lines(Knight, 'Арбалетчик           1');
-            await setList(page, list);
-            await page.click('#UnitListDownload');
-            const file = join(downloads(), 'units.qvl');
-            await until('the download', () => existsSync(file) && readFileSync(file).length > 0);
-            assert.deepEqual(readFileSync(file), list);
-            assert.equal(await text(page, '#UnitListStatus'), 'units.qvl downloaded, 73 bytes.');
-        });
-
-        it('replaces the list with the player\'s own once asked; Save appends to it', async () => {
-            const before = lines(Knight);
-            await setList(page, before);
-            const mine = join(folder, 'mine.qvl');
-            writeFileSync(mine, bytes(`${Archer}\r\n\x1A`));
-            const offer = async () => {
-                await (await page.$('#UnitListFile')).uploadFile(mine);
-                await page.waitForSelector('#UnitListConfirm[open]', { timeout: 10000 });
-            };
-            await offer();
-            assert.equal(await text(page, '#UnitListQuestion'), 'Replace the unit list with '
-                + 'mine.qvl? The lines the list holds now are lost, unless you download it first.');
-            await page.click('#UnitListCancel');
-            assert.equal(await text(page, '#UnitListStatus'), 'The list was left as it was.');
-            assert.deepEqual(await listBytes(page), before);
-
-            await offer();
-            await clearStatus(page);
-            await page.click('#UnitListReplace');
-            await replaced(page);
-            assert.deepEqual(await listBytes(page), bytes(`${Archer}\r\n\x1A`));
-            assert.equal(await saveUnit(page, 'Knight', '4.33333333333333'), '');
-            assert.deepEqual(await listBytes(page), lines(Archer, Knight));
-        });
-
-        it('starts a removed list again from the player\'s own', async () => {
-            await setList(page, null);
-            const mine = join(folder, 'mine.qvl');
-            writeFileSync(mine, lines(Archer));
+    it('replaces the list with the player\'s own once asked; Save appends to it', async () => {
+        const before = lines(Knight);
+        await setList(page, before);
+        const mine = join(browser.folder, 'mine.qvl');
+        writeFileSync(mine, bytes(`${Archer}\r\n\x1A`));
+        const offer = async () => {
             await (await page.$('#UnitListFile')).uploadFile(mine);
             await page.waitForSelector('#UnitListConfirm[open]', { timeout: 10000 });
-            await clearStatus(page);
-            await page.click('#UnitListReplace');
-            await replaced(page);
-            assert.deepEqual(await listBytes(page), lines(Archer));
+        };
+        await offer();
+        assert.equal(await text(page, '#UnitListQuestion'), 'Replace the unit list with '
+            + 'mine.qvl? The lines the list holds now are lost, unless you download it first.');
+        await page.click('#UnitListCancel');
+        assert.equal(await text(page, '#UnitListStatus'), 'The list was left as it was.');
+        assert.deepEqual(await listBytes(page), before);
+
+        await offer();
+        await clearStatus(page);
+        await page.click('#UnitListReplace');
+        await replaced(page);
+        assert.deepEqual(await listBytes(page), bytes(`${Archer}\r\n\x1A`));
+        assert.equal(await saveUnit(page, 'Knight', '4.33333333333333'), '');
+        assert.deepEqual(await listBytes(page), lines(Archer, Knight));
+    });
+
+    it('starts a removed list again from the player\'s own', async () => {
+        await setList(page, null);
+        const mine = join(browser.folder, 'mine.qvl');
+        writeFileSync(mine, lines(Archer));
+        await (await page.$('#UnitListFile')).uploadFile(mine);
+        await page.waitForSelector('#UnitListConfirm[open]', { timeout: 10000 });
+        await clearStatus(page);
+        await page.click('#UnitListReplace');
+        await replaced(page);
+        assert.deepEqual(await listBytes(page), lines(Archer));
+    });
+
+    if (browser.firefox)
+        it('offers no file on disk where the browser cannot write one', async () => {
+            assert.equal(await page.$('#UnitListChoose'), null);
         });
 
-        if (name === 'firefox')
-            it('offers no file on disk where the browser cannot write one', async () => {
-                assert.equal(await page.$('#UnitListChoose'), null);
+    if (browser.chromium)
+        it('saves into a chosen file, kept across a reload; then in the browser', async () => {
+            await setList(page, lines(Knight));
+            await chooseOriginFile(page, 'chosen.qvl', bytes(`${Archer}\r\n\x1A`));
+            assert.equal(await saveUnit(page, 'Knight', '4.33333333333333'), '');
+            assert.deepEqual(await originFileBytes(page, 'chosen.qvl'), lines(Archer, Knight));
+
+            await page.reload();
+            await page.waitForSelector('#UnitListDownload', { timeout: 10000 });
+            await until('the chosen file shown', async () => await text(page, '#UnitListPlace')
+                === 'Save appends to chosen.qvl on this computer.');
+            assert.equal(await saveUnit(page, 'Knight', '1'), '');
+            assert.deepEqual(await originFileBytes(page, 'chosen.qvl'),
+                lines(Archer, Knight, `Knight${' '.repeat(15)}1`));
+            assert.deepEqual(await listBytes(page), lines(Knight));
+
+            await page.evaluate(async () => {
+                const directory = await navigator.storage.getDirectory();
+                await directory.removeEntry('chosen.qvl');
             });
+            assert.equal(await saveUnit(page, 'Knight', '1'), 'File not found');
 
-        if (name === 'chromium')
-            it('saves into a chosen file, kept across a reload, then back in the browser',
-                async () => {
-                await setList(page, lines(Knight));
-                await chooseOriginFile(page, 'chosen.qvl', bytes(`${Archer}\r\n\x1A`));
-                assert.equal(await saveUnit(page, 'Knight', '4.33333333333333'), '');
-                assert.deepEqual(await originFileBytes(page, 'chosen.qvl'), lines(Archer, Knight));
-
-                await page.reload();
-                await page.waitForSelector('#UnitListDownload', { timeout: 10000 });
-                await until('the chosen file shown', async () => await text(page, '#UnitListPlace')
-                    === 'Save appends to chosen.qvl on this computer.');
-                assert.equal(await saveUnit(page, 'Knight', '1'), '');
-                assert.deepEqual(await originFileBytes(page, 'chosen.qvl'),
-                    lines(Archer, Knight, `Knight${' '.repeat(15)}1`));
-                assert.deepEqual(await listBytes(page), lines(Knight));
-
-                await page.evaluate(async () => {
-                    const directory = await navigator.storage.getDirectory();
-                    await directory.removeEntry('chosen.qvl');
-                });
-                assert.equal(await saveUnit(page, 'Knight', '1'), 'File not found');
-
-                await page.click('#UnitListInBrowser');
-                await until('the browser\'s list shown', async () => await text(page,
-                    '#UnitListPlace')
-                    === 'Save appends to units.qvl, which this browser keeps for this page.');
-                assert.equal(await saveUnit(page, 'Knight', '1'), '');
-                assert.deepEqual(await listBytes(page), lines(Knight, `Knight${' '.repeat(15)}1`));
-            });
-    });
-}
+            await page.click('#UnitListInBrowser');
+            await until('the browser\'s list shown', async () => await text(page,
+                '#UnitListPlace')
+                === 'Save appends to units.qvl, which this browser keeps for this page.');
+            assert.equal(await saveUnit(page, 'Knight', '1'), '');
+            assert.deepEqual(await listBytes(page), lines(Knight, `Knight${' '.repeat(15)}1`));
+        });
+});

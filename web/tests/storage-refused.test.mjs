@@ -5,14 +5,13 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import {
-    browserNames, launch, profileFolder, removeFolder, scratch, serve,
-} from './storage-harness.mjs';
+import { browserNames, launch, openPage, removeFolder, scratch, serve } from './browsers.mjs';
 import { lines, listBytes, listReady, saveUnit } from './storage-page.mjs';
 
-// Chromium's setting that blocks every site's data, written into the profile before it starts.
+// Chromium's setting that blocks every site's data, written into the profile (where launch keeps
+// it) before the browser starts.
 function blockSiteData(folder) {
-    const settings = join(profileFolder('chromium', folder), 'Default');
+    const settings = join(folder, 'chromium-profile', 'Default');
     mkdirSync(settings, { recursive: true });
     writeFileSync(join(settings, 'Preferences'),
         JSON.stringify({ profile: { default_content_setting_values: { cookies: 2 } } }));
@@ -43,8 +42,7 @@ for (const name of browserNames) {
                 const folder = scratch();
                 const browser = await launch(name, folder, options(folder));
                 try {
-                    const page = await browser.newPage();
-                    await page.goto(server.url);
+                    const page = await openPage(browser, server.url);
                     assert.equal(await listReady(page), 'File access denied');
                     assert.equal(await saveUnit(page, 'Knight', '1'), 'File access denied');
                     assert.equal(await listBytes(page), 'SecurityError');
@@ -65,7 +63,7 @@ for (const name of browserNames) {
                     for (let visit = 0; visit < 2; visit++) {
                         const context = await browser.createBrowserContext();
                         const page = await context.newPage();
-                        await page.goto(server.url);
+                        await page.goto(server.url, { waitUntil: 'load' });
                         assert.equal(await saveUnit(page, 'Knight', '1'), '');
                         assert.deepEqual(await listBytes(page), lines(`Knight${' '.repeat(15)}1`));
                         await context.close();

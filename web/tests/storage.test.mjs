@@ -1,9 +1,9 @@
 // Save's unit list in the browser: the bytes of each append, the list removed, storage full, two
 // tabs at once, and the list kept across a reload and a restart of the browser.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { before, it } from 'node:test';
 
-import { browserNames, launch, removeFolder, scratch, serve } from './storage-harness.mjs';
+import { withBrowsers } from './browsers.mjs';
 import {
     bytes, emptyStorage, fillStorage, lines, listBytes, listReady, saveUnit, setList,
 } from './storage-page.mjs';
@@ -35,114 +35,97 @@ const appends = [
         '<img src=x onerror=alert(1)>1\r\n'],
 ];
 
-for (const name of browserNames) {
-    describe(`the unit list in ${name}`, { timeout: 600000 }, () => {
-        let server;
-        let folder;
-        let browser;
-        let page;
+withBrowsers('the unit list', (browser) => {
+    let page;
 
-        before(async () => {
-            server = await serve();
-            folder = scratch();
-            // Firefox's quota for the page, small enough to fill.
-            browser = await launch(name, folder, {
-                prefs: { 'dom.quotaManager.temporaryStorage.fixedLimit': 10 * 1024 },
-            });
-            page = await browser.newPage();
-            await page.goto(server.url);
-        });
-        after(async () => {
-            await browser?.close();
-            await server?.close();
-            removeFolder(folder);
-        });
-
-        it('makes the list, empty, on the first visit', async () => {
-            assert.equal(await listReady(page), '');
-            assert.deepEqual(await listBytes(page), bytes(''));
-        });
-
-        it('appends each line as the desktop does', async () => {
-            for (const [what, before, unit, coefficient, after] of appends) {
-                await setList(page, bytes(before));
-                assert.equal(await saveUnit(page, unit, coefficient), '', what);
-                assert.deepEqual(await listBytes(page), bytes(after), what);
-            }
-        });
-
-        it('reports a removed list as "File not found", and makes none', async () => {
-            await setList(page, null);
-            assert.equal(await saveUnit(page, 'Knight', '1'), 'File not found');
-            assert.equal(await listBytes(page), 'NotFoundError');
-        });
-
-        it('reports "I/O error 112" on full storage, and leaves the list as it was', async () => {
-            const before = bytes(`${Knight}\r\n\x1A`);
-            await setList(page, before);
-            let cdp;
-            if (name === 'chromium') {
-                cdp = await page.createCDPSession();
-                const { usage } = await page.evaluate(() => navigator.storage.estimate());
-                await cdp.send('Storage.overrideQuotaForOrigin',
-                    { origin: new URL(server.url).origin, quotaSize: usage + 256 * 1024 });
-            }
-            const fillers = await fillStorage(page);
-            try {
-                for (const unit of ['Knight', 'K'.repeat(200)]) {
-                    assert.equal(await saveUnit(page, unit, '4.33333333333333'), 'I/O error 112');
-                    assert.deepEqual(await listBytes(page), before);
-                }
-            } finally {
-                await emptyStorage(page, fillers);
-                await cdp?.send('Storage.overrideQuotaForOrigin',
-                    { origin: new URL(server.url).origin });
-            }
-            assert.equal(await saveUnit(page, 'Knight', '4.33333333333333'), '');
-            assert.deepEqual(await listBytes(page), bytes(`${Knight}\r\n${Knight}\r\n`));
-        });
-
-        it('never interleaves the lines of two tabs saving at once', async () => {
-            await setList(page, bytes(''));
-            const other = await browser.newPage();
-            await other.goto(server.url);
-            // Lines longer than the output buffer, so that each takes several writes.
-            const units = (tab) => Array.from({ length: 50 },
-                (_, i) => [`${tab}${String(i).padStart(2, '0')}${'-'.repeat(150)}`, `${i}.5`]);
-            const saveAll = (tab, list) => tab.evaluate(async (list) => {
-                const storage = await import('./storage.js');
-                return Promise.all(list.map(([unit, c]) => storage.saveUnit(unit, c)));
-            }, list);
-            const results =
-                await Promise.all([saveAll(page, units('A')), saveAll(other, units('B'))]);
-            await other.close();
-            assert.deepEqual(results.flat(), Array(100).fill(''));
-            const saved = (await listBytes(page)).toString('utf8').split('\r\n');
-            assert.equal(saved.pop(), '');
-            const expected = [...units('A'), ...units('B')].map(([unit, c]) => `${unit}${c}`);
-            assert.deepEqual([...saved].sort(), expected.sort());
-        });
-
-        it('keeps the list across a reload, and does not make it again once removed', async () => {
-            await setList(page, lines(Knight));
-            await page.reload();
-            assert.equal(await saveUnit(page, 'Knight', '4.33333333333333'), '');
-            assert.deepEqual(await listBytes(page), lines(Knight, Knight));
-            await setList(page, null);
-            await page.reload();
-            assert.equal(await listReady(page), '');
-            assert.equal(await saveUnit(page, 'Knight', '1'), 'File not found');
-            assert.equal(await listBytes(page), 'NotFoundError');
-        });
-
-        it('keeps the list across a restart of the browser with the same profile', async () => {
-            await setList(page, lines(Knight));
-            await browser.close();
-            browser = await launch(name, folder);
-            page = await browser.newPage();
-            await page.goto(server.url);
-            assert.equal(await saveUnit(page, 'Knight', '4.33333333333333'), '');
-            assert.deepEqual(await listBytes(page), lines(Knight, Knight));
-        });
+    before(async () => {
+        page = await browser.open();
     });
-}
+
+    it('makes the list, empty, on the first visit', async () => {
+        assert.equal(await listReady(page), '');
+        assert.deepEqual(await listBytes(page), bytes(''));
+    });
+
+    it('appends each line as the desktop does', async () => {
+        for (const [what, before, unit, coefficient, after] of appends) {
+            await setList(page, bytes(before));
+            assert.equal(await saveUnit(page, unit, coefficient), '', what);
+            assert.deepEqual(await listBytes(page), bytes(after), what);
+        }
+    });
+
+    it('reports a removed list as "File not found", and makes none', async () => {
+        await setList(page, null);
+        assert.equal(await saveUnit(page, 'Knight', '1'), 'File not found');
+        assert.equal(await listBytes(page), 'NotFoundError');
+    });
+
+    it('reports "I/O error 112" on full storage, and leaves the list as it was', async () => {
+        const before = bytes(`${Knight}\r\n\x1A`);
+        await setList(page, before);
+        const origin = new URL(browser.url).origin;
+        let cdp;
+        if (browser.chromium) {
+            cdp = await page.createCDPSession();
+            const { usage } = await page.evaluate(() => navigator.storage.estimate());
+            await cdp.send('Storage.overrideQuotaForOrigin',
+                { origin, quotaSize: usage + 256 * 1024 });
+        }
+        const fillers = await fillStorage(page);
+        try {
+            for (const unit of ['Knight', 'K'.repeat(200)]) {
+                assert.equal(await saveUnit(page, unit, '4.33333333333333'), 'I/O error 112');
+                assert.deepEqual(await listBytes(page), before);
+            }
+        } finally {
+            await emptyStorage(page, fillers);
+            await cdp?.send('Storage.overrideQuotaForOrigin', { origin });
+        }
+        assert.equal(await saveUnit(page, 'Knight', '4.33333333333333'), '');
+        assert.deepEqual(await listBytes(page), bytes(`${Knight}\r\n${Knight}\r\n`));
+    });
+
+    it('never interleaves the lines of two tabs saving at once', async () => {
+        await setList(page, bytes(''));
+        const other = await browser.open();
+        // Lines longer than the output buffer, so that each takes several writes.
+        const units = (tab) => Array.from({ length: 50 },
+            (_, i) => [`${tab}${String(i).padStart(2, '0')}${'-'.repeat(150)}`, `${i}.5`]);
+        const saveAll = (tab, list) => tab.evaluate(async (list) => {
+            const storage = await import('./storage.js');
+            return Promise.all(list.map(([unit, c]) => storage.saveUnit(unit, c)));
+        }, list);
+        const results =
+            await Promise.all([saveAll(page, units('A')), saveAll(other, units('B'))]);
+        await other.close();
+        assert.deepEqual(results.flat(), Array(100).fill(''));
+        const saved = (await listBytes(page)).toString('utf8').split('\r\n');
+        assert.equal(saved.pop(), '');
+        const expected = [...units('A'), ...units('B')].map(([unit, c]) => `${unit}${c}`);
+        assert.deepEqual([...saved].sort(), expected.sort());
+    });
+
+    it('keeps the list across a reload, and does not make it again once removed', async () => {
+        await setList(page, lines(Knight));
+        await page.reload();
+        assert.equal(await saveUnit(page, 'Knight', '4.33333333333333'), '');
+        assert.deepEqual(await listBytes(page), lines(Knight, Knight));
+        await setList(page, null);
+        await page.reload();
+        assert.equal(await listReady(page), '');
+        assert.equal(await saveUnit(page, 'Knight', '1'), 'File not found');
+        assert.equal(await listBytes(page), 'NotFoundError');
+    });
+
+    it('keeps the list across a restart of the browser with the same profile', async () => {
+        await setList(page, lines(Knight));
+        await browser.restart();
+        page = await browser.open();
+        assert.equal(await saveUnit(page, 'Knight', '4.33333333333333'), '');
+        assert.deepEqual(await listBytes(page), lines(Knight, Knight));
+    });
+}, {
+    // Firefox's quota for the page, small enough to fill.
+    prefs: { 'dom.quotaManager.temporaryStorage.fixedLimit': 10 * 1024 },
+});
