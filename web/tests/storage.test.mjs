@@ -78,6 +78,13 @@ withBrowsers('the unit list', (browser) => {
                 assert.equal(await saveUnit(page, unit, '4.33333333333333'), 'I/O error 112');
                 assert.deepEqual(await listBytes(page), before);
             }
+            // A list of the player's own, longer than the one it would replace.
+            const replaced = await page.evaluate(async (mine) => {
+                const storage = await import('./storage.js');
+                return storage.replaceList(new Uint8Array(mine));
+            }, Array.from(lines(Knight, Knight, Knight)));
+            assert.equal(replaced, 'I/O error 112');
+            assert.deepEqual(await listBytes(page), before);
         } finally {
             await emptyStorage(page, fillers);
             await cdp?.send('Storage.overrideQuotaForOrigin', { origin });
