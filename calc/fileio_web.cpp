@@ -17,15 +17,17 @@ struct TErrorName {
     std::int32_t Code;
 };
 
-// DOMException names with a Windows counterpart; any other name is a failing device.
+// The names of what a browser's file calls throw (DOMExceptions, and one of Firefox's own) that
+// have a Windows counterpart; any other name is a failing device.
 constexpr TErrorName ErrorNames[] = {
-    {"NotFoundError", 2},               // ERROR_FILE_NOT_FOUND: the list was removed
-    {"TypeMismatchError", 5},           // ERROR_ACCESS_DENIED: units.qvl is a folder
-    {"SecurityError", 5},               // the browser keeps the page from its storage
-    {"NotAllowedError", 5},             // the player did not allow the file to be written
-    {"InvalidStateError", 6},           // ERROR_INVALID_HANDLE: the handle is closed
-    {"NoModificationAllowedError", 32}, // ERROR_SHARING_VIOLATION: another handle is open
-    {"QuotaExceededError", 112},        // ERROR_DISK_FULL: the origin's quota is used up
+    {"NotFoundError", 2},                   // ERROR_FILE_NOT_FOUND: the list was removed
+    {"TypeMismatchError", 5},               // ERROR_ACCESS_DENIED: units.qvl is a folder
+    {"SecurityError", 5},                   // the browser keeps the page from its storage
+    {"NotAllowedError", 5},                 // the player did not allow the file to be written
+    {"InvalidStateError", 6},               // ERROR_INVALID_HANDLE: the handle is closed
+    {"NoModificationAllowedError", 32},     // ERROR_SHARING_VIOLATION: another handle is open
+    {"QuotaExceededError", 112},            // ERROR_DISK_FULL: the origin's quota is used up
+    {"NS_ERROR_FILE_NO_DEVICE_SPACE", 112}, // Firefox's own name for it, from a handle's cut
 };
 
 constexpr std::int32_t DeviceError = 1117; // ERROR_IO_DEVICE

@@ -174,16 +174,26 @@ function readAll(access) {
     return bytes;
 }
 
+// Firefox's handle writes nothing on a full storage rather than throw, as a full disk does.
+function writeAll(access, bytes) {
+    for (let at = 0; at < bytes.length;) {
+        const written = access.write(bytes.subarray(at), { at });
+        if (written === 0)
+            throw new DOMException('The storage is full', 'QuotaExceededError');
+        at += written;
+    }
+}
+
 // The whole list replaced by the player's bytes; on a failure the old bytes go back.
 function replaceOriginList(access, bytes) {
     const old = readAll(access);
     try {
-        access.write(bytes, { at: 0 });
+        writeAll(access, bytes);
         access.truncate(bytes.length);
         access.flush();
     } catch (error) {
         try {
-            access.write(old, { at: 0 });
+            writeAll(access, old);
             access.truncate(old.length);
             access.flush();
         } catch {
