@@ -1,5 +1,5 @@
-// What the unit list's tests do inside a page: save through the page's storage module, and read
-// or set the list directly in the origin's private file system.
+// What the unit list's tests do inside a page: save through the window or the page's storage
+// module, and read or set the list directly in the origin's private file system.
 
 // The list's bytes, or the name of the error that reading it threw (NotFoundError when it is
 // gone, SecurityError where the browser refuses the page its storage).
@@ -84,4 +84,34 @@ export async function emptyStorage(page, names) {
         for (const name of names)
             await directory.removeEntry(name).catch(() => {});
     }, names);
+}
+
+// The page once its window takes input and its first visit has made the list.
+export async function openWindow(browser) {
+    const page = await browser.open();
+    await page.waitForFunction(() => !document.getElementById('Form1Frame').inert,
+        { timeout: 20000 });
+    await listReady(page);
+    return page;
+}
+
+// Clicks Save and gives the error box's caption and text, closing it, or null when the list
+// changed and no box came.
+export async function clickSave(page, listBefore) {
+    await page.click('#Button3');
+    for (const start = Date.now(); Date.now() - start < 20000;) {
+        const box = await page.$eval('#ErrorBox', (box) => box.open && [
+            document.getElementById('ErrorBoxCaption').textContent,
+            document.getElementById('ErrorBoxText').textContent,
+        ]);
+        if (box) {
+            await page.click('#ErrorBoxOK');
+            return box;
+        }
+        const list = await listBytes(page);
+        if (listBefore !== undefined && !(Buffer.isBuffer(list) && list.equals(listBefore)))
+            return null;
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    throw new Error('Save neither changed the list nor showed the error box');
 }

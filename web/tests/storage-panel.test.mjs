@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { before, it } from 'node:test';
 
 import { withBrowsers } from './browsers.mjs';
-import { bytes, lines, listBytes, saveUnit, setList } from './storage-page.mjs';
+import { bytes, lines, listBytes, listReady, saveUnit, setList } from './storage-page.mjs';
 
 const Knight = `Knight${' '.repeat(15)}4.33333333333333`;
 const Archer = `Archer${' '.repeat(15)}2`;
@@ -63,6 +63,7 @@ withBrowsers('the unit list\'s panel', (browser) => {
             await (await page.createCDPSession()).send('Browser.setDownloadBehavior',
                 { behavior: 'allow', downloadPath: downloads() });
         await page.waitForSelector('#UnitListDownload', { timeout: 10000 });
+        await listReady(page);
     });
 
     it('downloads the list as it is', async () => {

@@ -6,7 +6,9 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import { browserNames, launch, openPage, removeFolder, scratch, serve } from './browsers.mjs';
-import { lines, listBytes, listReady, saveUnit } from './storage-page.mjs';
+import {
+    clickSave, lines, listBytes, listReady, openWindow, saveUnit,
+} from './storage-page.mjs';
 
 // Chromium's setting that blocks every site's data, written into the profile (where launch keeps
 // it) before the browser starts.
@@ -42,9 +44,10 @@ for (const name of browserNames) {
                 const folder = scratch();
                 const browser = await launch(name, folder, options(folder));
                 try {
-                    const page = await openPage(browser, server.url);
+                    const page = await openWindow({ open: () => openPage(browser, server.url) });
                     assert.equal(await listReady(page), 'File access denied');
                     assert.equal(await saveUnit(page, 'Knight', '1'), 'File access denied');
+                    assert.deepEqual(await clickSave(page), ['quorvel', 'File access denied.']);
                     assert.equal(await listBytes(page), 'SecurityError');
                 } finally {
                     await browser.close();
