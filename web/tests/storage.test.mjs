@@ -40,6 +40,8 @@ withBrowsers('the unit list', (browser) => {
 
     before(async () => {
         page = await browser.open();
+        // The first visit's making of the list holds it for a moment.
+        await listReady(page);
     });
 
     it('makes the list, empty, on the first visit', async () => {
@@ -59,6 +61,23 @@ withBrowsers('the unit list', (browser) => {
         await setList(page, null);
         assert.equal(await saveUnit(page, 'Knight', '1'), 'File not found');
         assert.equal(await listBytes(page), 'NotFoundError');
+    });
+
+    it('reports a folder in the list\'s place as "File access denied"', async () => {
+        await setList(page, null);
+        await page.evaluate(async () => {
+            const directory = await navigator.storage.getDirectory();
+            await directory.getDirectoryHandle('units.qvl', { create: true });
+        });
+        try {
+            assert.equal(await saveUnit(page, 'Knight', '1'), 'File access denied');
+            assert.equal(await listBytes(page), 'TypeMismatchError');
+        } finally {
+            await page.evaluate(async () => {
+                const directory = await navigator.storage.getDirectory();
+                await directory.removeEntry('units.qvl');
+            });
+        }
     });
 
     it('reports "I/O error 112" on full storage, and leaves the list as it was', async () => {
