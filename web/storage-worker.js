@@ -129,9 +129,13 @@ async function saveToOrigin(module, name, coefficient) {
     return saveThrough(module, opened, openError, name, coefficient);
 }
 
-async function readDiskFile(handle) {
+async function checkWritable(handle) {
     if (await handle.queryPermission({ mode: 'readwrite' }) !== 'granted')
         throw new DOMException('The file may not be written', 'NotAllowedError');
+}
+
+async function readDiskFile(handle) {
+    await checkWritable(handle);
     return new Uint8Array(await (await handle.getFile()).arrayBuffer());
 }
 
@@ -236,7 +240,7 @@ async function replaceList(module, bytes) {
     try {
         const disk = await diskFile();
         if (disk) {
-            await readDiskFile(disk);
+            await checkWritable(disk);
             await writeDiskFile(disk, bytes, 0, bytes.length);
             return '';
         }

@@ -101,6 +101,17 @@ withBrowsers('the unit list\'s panel', (browser) => {
         assert.deepEqual(await listBytes(page), lines(Archer, Knight));
     });
 
+    it('shows a file name that looks like markup as text', async () => {
+        const hostile = '<img src=x onerror=alert(1)>.qvl';
+        writeFileSync(join(browser.folder, hostile), lines(Archer));
+        await (await page.$('#UnitListFile')).uploadFile(join(browser.folder, hostile));
+        await page.waitForSelector('#UnitListConfirm[open]', { timeout: 10000 });
+        assert.equal(await text(page, '#UnitListQuestion'), `Replace the unit list with ${hostile}?`
+            + ' The lines the list holds now are lost, unless you download it first.');
+        assert.equal(await page.$('#UnitList img'), null);
+        await page.click('#UnitListCancel');
+    });
+
     it('starts a removed list again from the player\'s own', async () => {
         await setList(page, null);
         const mine = join(browser.folder, 'mine.qvl');
