@@ -1,0 +1,201 @@
+// A spin box: a text box with a pair of arrow buttons inside its right edge. What its text reads
+// as, what leaving it does, what an arrow does and which text it takes are the module's rules;
+// this file only hands them the box's events.
+
+import {Beep} from './beep.js';
+
+const RepeatDelayMs = 400;
+const RepeatIntervalMs = 100;
+
+// Every way text comes into a text box that carries the text itself.
+const InsertedText = new Set(['insertText', 'insertReplacementText', 'insertFromPaste',
+                              'insertFromPasteAsQuotation', 'insertFromDrop', 'insertFromYank']);
+
+// The text an input event brings, from its data or from its clipboard or drag.
+export function InsertedTextOf(event)
+{
+    if (event.data != null)
+        return event.data;
+    if (event.dataTransfer)
+        return event.dataTransfer.getData('text/plain');
+    return '';
+}
+
+export class TSpinEdit {
+    // decimalSeparator: a function giving the separator the box takes as typed text now.
+    constructor(module, input, decimalSeparator)
+    {
+        this.Module = module;
+        this.Input = input;
+        this.Minimum = Number(input.getAttribute('aria-valuemin'));
+        this.Maximum = Number(input.getAttribute('aria-valuemax'));
+        this.DecimalSeparator = decimalSeparator;
+        this.Composing = null;
+        this.ShowValue();
+
+        input.addEventListener('beforeinput', event => this.BeforeInput(event));
+        input.addEventListener('input', () => this.ShowValue());
+        input.addEventListener('compositionstart', () => this.CompositionStart());
+        input.addEventListener('compositionend', event => this.CompositionEnd(event));
+        input.addEventListener('keydown', event => this.KeyDown(event));
+        input.addEventListener('blur', () => this.BringIntoRange());
+        const box = input.parentElement;
+        this.Arrow(box.querySelector('.arrow.up'), 1);
+        this.Arrow(box.querySelector('.arrow.down'), -1);
+    }
+
+    Value()
+    {
+        return this.Module.SpinValue(this.Input.value, this.Minimum);
+    }
+
+    SetText(text)
+    {
+        if (this.Input.value === text)
+            return;
+        this.Input.value = text;
+        this.ShowValue();
+    }
+
+    // A screen reader says the value the text reads as.
+    ShowValue()
+    {
+        this.Input.setAttribute('aria-valuenow', String(this.Value()));
+    }
+
+    BringIntoRange()
+    {
+        this.SetText(this.Module.SpinTextInRange(this.Input.value, this.Minimum, this.Maximum));
+    }
+
+    Step(delta)
+    {
+        this.SetText(
+            this.Module.SpinStepText(this.Input.value, this.Minimum, this.Maximum, delta));
+        const end = this.Input.value.length;
+        this.Input.setSelectionRange(end, end);
+    }
+
+    Accepts(text)
+    {
+        return this.Module.SpinAcceptsText(text, this.DecimalSeparator());
+    }
+
+    BeforeInput(event)
+    {
+        // A composition's text is judged when it is committed: browsers let no page cancel it
+        // while it is shown.
+        if (event.isComposing || event.inputType === 'insertCompositionText')
+            return;
+        if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph' ||
+            (InsertedText.has(event.inputType) && !this.Accepts(InsertedTextOf(event)))) {
+            event.preventDefault();
+            Beep();
+        }
+    }
+
+    CompositionStart()
+    {
+        const input = this.Input;
+        this.Composing = {
+            Text: input.value,
+            Start: input.selectionStart,
+            End: input.selectionEnd,
+        };
+    }
+
+    // A composition whose text the box does not take leaves the box as it was before it began.
+    CompositionEnd(event)
+    {
+        const before = this.Composing;
+        this.Composing = null;
+        if (!before || this.Accepts(event.data ?? ''))
+            return;
+        Beep();
+        this.Input.value = before.Text;
+        this.Input.setSelectionRange(before.Start, before.End);
+        this.ShowValue();
+    }
+
+    KeyDown(event)
+    {
+        if (event.isComposing)
+            return;
+        const plain = !event.altKey && !event.ctrlKey && !event.metaKey;
+        if ((event.key === 'ArrowUp' || event.key === 'ArrowDown') && plain) {
+            event.preventDefault();
+            this.Step(event.key === 'ArrowUp' ? 1 : -1);
+        } else if (event.key === 'Enter') {
+            event.preventDefault();
+            Beep();
+        }
+    }
+
+    // An arrow button: pressing it takes the focus into the box; the step comes with the release
+    // over it, and while it is held, after 400 ms and then every 100 ms, as long as the pointer
+    // stays on it.
+    Arrow(button, delta)
+    {
+        let held = null;
+        const stopRepeat = () => {
+            if (held && held.Timer) {
+                clearTimeout(held.Timer);
+                held.Timer = 0;
+            }
+        };
+        const startRepeat = () => {
+            stopRepeat();
+            const repeat = () => {
+                this.Step(delta);
+                held.Timer = setTimeout(repeat, RepeatIntervalMs);
+            };
+            held.Timer = setTimeout(repeat, RepeatDelayMs);
+        };
+        const over = event => {
+            const r = button.getBoundingClientRect();
+            return event.clientX >= r.left && event.clientX < r.right && event.clientY >= r.top &&
+                   event.clientY < r.bottom;
+        };
+        const end = () => {
+            stopRepeat();
+            held = null;
+            button.classList.remove('pressed');
+        };
+        button.addEventListener('pointerdown', event => {
+            if (event.button !== 0 || held)
+                return;
+            // The box keeps its caret: the button itself never takes the focus.
+            event.preventDefault();
+            this.Input.focus({preventScroll: true});
+            button.setPointerCapture(event.pointerId);
+            held = {Pointer: event.pointerId, Over: true, Timer: 0};
+            button.classList.add('pressed');
+            startRepeat();
+        });
+        button.addEventListener('pointermove', event => {
+            if (!held || event.pointerId !== held.Pointer)
+                return;
+            const now = over(event);
+            if (now === held.Over)
+                return;
+            held.Over = now;
+            button.classList.toggle('pressed', now);
+            if (now)
+                startRepeat();
+            else
+                stopRepeat();
+        });
+        button.addEventListener('pointerup', event => {
+            if (!held || event.pointerId !== held.Pointer)
+                return;
+            const step = over(event);
+            end();
+            if (step)
+                this.Step(delta);
+        });
+        button.addEventListener('pointercancel', end);
+        button.addEventListener('lostpointercapture', end);
+        // A touch or a long press opens no menu over the arrows.
+        button.addEventListener('contextmenu', event => event.preventDefault());
+    }
+}
