@@ -4,7 +4,8 @@
 import createQuorvel from './quorvel.mjs';
 import {Beep, CloseBeep} from './beep.js';
 import {ShowError} from './errorbox.js';
-import {InsertedTextOf, TSpinEdit} from './spinedit.js';
+import {TSpinEdit} from './spinedit.js';
+import {GuardText} from './textguard.js';
 import {ActivateWindow, CentreInViewport, ManageWindow, MoveByCaption} from './windows.js';
 
 const $ = id => document.getElementById(id);
@@ -26,38 +27,7 @@ function ReadDecimalSeparator(module)
 // key at a time when typed, with the beep.
 function KeepName(module, edit)
 {
-    let before = null;
-    const keep = () => {
-        before = {Text: edit.value, Start: edit.selectionStart, End: edit.selectionEnd};
-    };
-    edit.addEventListener('compositionstart', keep);
-    edit.addEventListener('beforeinput', event => {
-        if (event.isComposing || event.inputType === 'insertCompositionText')
-            return;
-        keep();
-        if (!event.inputType.startsWith('insert'))
-            return;
-        const text = edit.value;
-        const inserted = InsertedTextOf(event);
-        const after = text.slice(0, edit.selectionStart) + inserted + text.slice(edit.selectionEnd);
-        if (!module.NameAccepts(after)) {
-            event.preventDefault();
-            Beep();
-        }
-    });
-    // What no page can refuse before it lands (a composition's commit) is taken back after.
-    const takeBack = () => {
-        if (module.NameAccepts(edit.value) || !before)
-            return;
-        Beep();
-        edit.value = before.Text;
-        edit.setSelectionRange(before.Start, before.End);
-    };
-    edit.addEventListener('compositionend', takeBack);
-    edit.addEventListener('input', event => {
-        if (!event.isComposing)
-            takeBack();
-    });
+    GuardText(edit, (inserted, result) => module.NameAccepts(result));
 }
 
 // A result reads from its first character, however little of it fits the box.

@@ -97,12 +97,13 @@ export function InEachBrowser(title, body, {extra = {}, options = {}} = {})
                 context.Site = await Serve(SiteFolder, extra);
                 context.Browser = await Launch(name, home, options);
             });
+            // The suite's own hooks first: they may still need the browser.
+            body(context);
             after(async () => {
                 await context.Browser?.close();
                 await context.Site?.Close();
                 rmSync(home, {recursive: true, force: true});
             });
-            body(context);
         });
     }
 }
