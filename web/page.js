@@ -42,9 +42,13 @@ function Start(module)
 {
     const frame = $('Form1Frame');
     const about = $('Form2Frame');
+    // Each box's figure's upper bound; every lower bound is 1.
+    const maximum = {1: module.MaxDamage, 2: module.MaxDamage, 3: module.MaxSkill,
+                     4: module.MaxSkill, 5: module.MaxHitPoints, 6: module.MaxSkill,
+                     7: module.MaxQuantity};
     const spins = {};
-    for (const n of [1, 2, 3, 4, 5, 6, 7])
-        spins[n] = new TSpinEdit(module, $(`SpinEdit${n}`), () => separator);
+    for (const [n, upper] of Object.entries(maximum))
+        spins[n] = new TSpinEdit(module, $(`SpinEdit${n}`), 1, upper, () => separator);
 
     ReadDecimalSeparator(module);
     window.addEventListener('languagechange', () => ReadDecimalSeparator(module));
@@ -141,7 +145,7 @@ function Quit(frame, about)
             other.inert = true;
 }
 
-createQuorvel().then(Start, error => {
+createQuorvel().then(Start).catch(error => {
     const failed = $('Failed');
     failed.textContent = `Quorvel info could not start: ${error && error.message ? error.message : error}`;
     failed.hidden = false;

@@ -10,13 +10,15 @@ const RepeatIntervalMs = 100;
 
 export class TSpinEdit {
     // decimalSeparator: a function giving the separator the box takes as typed text now.
-    constructor(module, input, decimalSeparator)
+    constructor(module, input, minimum, maximum, decimalSeparator)
     {
         this.Module = module;
         this.Input = input;
-        this.Minimum = Number(input.getAttribute('aria-valuemin'));
-        this.Maximum = Number(input.getAttribute('aria-valuemax'));
+        this.Minimum = minimum;
+        this.Maximum = maximum;
         this.DecimalSeparator = decimalSeparator;
+        input.setAttribute('aria-valuemin', String(minimum));
+        input.setAttribute('aria-valuemax', String(maximum));
         GuardText(input, inserted => this.Accepts(inserted));
         this.ShowValue();
         for (const type of ['input', 'compositionend'])

@@ -3,9 +3,9 @@
 // the decimal separator of the browser's language, followed when it changes.
 
 import assert from 'node:assert/strict';
-import {after, before, beforeEach, test} from 'node:test';
+import {before, beforeEach, test} from 'node:test';
 
-import {InEachBrowser} from './page-browsers.mjs';
+import {withBrowsers} from './browsers.mjs';
 import {Beeps, Focused, OpenPage, Point, SetValue, Value} from './window.mjs';
 
 // The attack skill's box, 1..100, and the box after it in the tab order.
@@ -46,7 +46,7 @@ async function CaretAtEnd(page, id)
 // surrogate: such text goes the second way in both.
 async function Compose(context, page, id, text)
 {
-    if (!context.Firefox && text.isWellFormed()) {
+    if (!context.firefox && text.isWellFormed()) {
         const session = await page.createCDPSession();
         await session.send('Input.imeSetComposition',
                            {text, selectionStart: text.length, selectionEnd: text.length});
@@ -97,18 +97,14 @@ async function Paste(context, page, id, text)
     await page.keyboard.up('Control');
 }
 
-InEachBrowser('rules', context => {
+withBrowsers('rules', context => {
     let page;
     before(async () => {
-        if (!context.Firefox)
-            await context.Browser.defaultBrowserContext().overridePermissions(
-                context.Site.Url.replace(/\/$/, ''),
+        if (!context.firefox)
+            await context.browser.defaultBrowserContext().overridePermissions(
+                context.url.replace(/\/$/, ''),
                 ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
         page = await OpenPage(context, {language: 'en-US'});
-    });
-    after(async () => {
-        assert.deepEqual(page.Errors, []);
-        await page.close();
     });
     beforeEach(() => Reset(page));
 
@@ -319,5 +315,10 @@ InEachBrowser('rules', context => {
         await page.keyboard.type('Knight');
         assert.equal(await Value(page, 'Edit1'), 'Knight');
         assert.equal(await Beeps(page), 0);
+    });
+
+    test('nothing failed on the page', async () => {
+        assert.deepEqual(page.errors, []);
+        await page.close();
     });
 });
