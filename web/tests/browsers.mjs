@@ -16,12 +16,13 @@
 
 import {after, before, describe} from 'node:test';
 import {spawn} from 'node:child_process';
-import {existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync} from 'node:fs';
-import {createServer} from 'node:http';
+import {existsSync, mkdirSync, mkdtempSync, rmSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
-import {extname, join, normalize, resolve, sep} from 'node:path';
+import {join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
+
+import {serve as serveFolder} from '../../scripts/web/serve.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const buildFolder = join(here, '..', '..', 'build-web');
@@ -37,67 +38,10 @@ const puppeteer = createRequire(join(nodeModules, 'quorvel.js'))('puppeteer-core
 export const launchTimeout = 90000;
 export const stepTimeout = 30000;
 
-const types = {
-    '.html': 'text/html; charset=utf-8',
-    '.css': 'text/css; charset=utf-8',
-    '.js': 'text/javascript; charset=utf-8',
-    '.mjs': 'text/javascript; charset=utf-8',
-    '.json': 'application/json',
-    '.wasm': 'application/wasm',
-    '.svg': 'image/svg+xml',
-    '.png': 'image/png',
-    '.ico': 'image/x-icon',
-    '.txt': 'text/plain; charset=utf-8',
-    '.qvl': 'application/octet-stream',
-};
-
-// Serves folder on 127.0.0.1 with no caching. extra maps a path to [type, body] for a page a test
-// makes of its own, or to a folder served below that path (a path ending in '/'); headers(path)
-// gives more headers for an answer. Resolves to {url, close()}.
-export function serve(folder = siteFolder, {extra = {}, headers = () => ({})} = {}) {
-    const root = resolve(folder);
-    const answer = (response, status, head, body) => {
-        response.writeHead(status, {'Cache-Control': 'no-store', ...head});
-        response.end(body);
-    };
-    const server = createServer((request, response) => {
-        let path;
-        try {
-            path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-        } catch {
-            return answer(response, 400, {'Content-Type': 'text/plain'}, 'bad request');
-        }
-        if (Array.isArray(extra[path]))
-            return answer(response, 200, {'Content-Type': extra[path][0], ...headers(path)},
-                          extra[path][1]);
-        let base = root, rest = path;
-        for (const [prefix, target] of Object.entries(extra))
-            if (prefix.endsWith('/') && typeof target === 'string' && path.startsWith(prefix)) {
-                base = resolve(target);
-                rest = path.slice(prefix.length - 1);
-            }
-        const file = normalize(join(base, rest.endsWith('/') ? `${rest}index.html` : rest));
-        try {
-            if (!file.startsWith(base + sep) || !statSync(file).isFile())
-                throw new Error('not served');
-            answer(response, 200, {
-                'Content-Type': types[extname(file)] || 'application/octet-stream',
-                ...headers(path),
-            }, readFileSync(file));
-        } catch {
-            answer(response, 404, {'Content-Type': 'text/plain'}, 'not found');
-        }
-    });
-    return new Promise((done, fail) => {
-        server.once('error', fail);
-        server.listen(0, '127.0.0.1', () => done({
-            url: `http://127.0.0.1:${server.address().port}/`,
-            close: () => new Promise(closed => {
-                server.closeAllConnections();
-                server.close(closed);
-            }),
-        }));
-    });
+// Serves folder, the site folder by default, on 127.0.0.1 on a free port (scripts/web/serve.mjs
+// tells the options); resolves to {url, close()}.
+export function serve(folder = siteFolder, options = {}) {
+    return serveFolder(folder, options);
 }
 
 // A folder of the test's own, removed by removeFolder.
@@ -124,12 +68,28 @@ function browserEnvironment(folder) {
     return env;
 }
 
+// The sound server running for each folder, ended before a restart starts the next there, and
+// every one as the test file's process ends, whatever happened to its browser.
+const soundServers = new Map();
+process.on('exit', () => {
+    for (const server of soundServers.values())
+        server.kill('SIGKILL');
+});
+
 // Firefox plays Web Audio only through a sound server: without one its AudioContext stays
 // suspended. A PulseAudio of the test's own, with a sink that plays into nothing, where Debian's
 // pulseaudio is installed; resolves to its process, or null without one.
 async function startSoundServer(env) {
     if (!existsSync('/usr/bin/pulseaudio'))
         return null;
+    const previous = soundServers.get(env.XDG_RUNTIME_DIR);
+    if (previous && previous.exitCode === null && previous.signalCode === null) {
+        const ended = new Promise(done => previous.once('exit', done));
+        previous.kill('SIGKILL');
+        await ended;
+    }
+    const socket = join(env.XDG_RUNTIME_DIR, 'pulse', 'native');
+    rmSync(socket, {force: true});
     const server = spawn('/usr/bin/pulseaudio',
                          ['-n', '--daemonize=no', '--exit-idle-time=-1', '--log-target=stderr',
                           '-L', 'module-null-sink', '-L', 'module-native-protocol-unix',
@@ -137,7 +97,7 @@ async function startSoundServer(env) {
                          {env, stdio: ['ignore', 'ignore', 'pipe']});
     let log = '';
     server.stderr.on('data', data => { log += data; });
-    const socket = join(env.XDG_RUNTIME_DIR, 'pulse', 'native');
+    soundServers.set(env.XDG_RUNTIME_DIR, server);
     const deadline = Date.now() + stepTimeout;
     while (!existsSync(socket)) {
         if (server.exitCode !== null || Date.now() > deadline) {
