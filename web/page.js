@@ -4,7 +4,8 @@
 import createQuorvel from './quorvel.mjs';
 import {Beep, CloseBeep} from './beep.js';
 import {ShowError} from './errorbox.js';
-import {InsertedTextOf, TSpinEdit} from './spinedit.js';
+import {TSpinEdit} from './spinedit.js';
+import {GuardText} from './textguard.js';
 import {ActivateWindow, CentreInViewport, ManageWindow, MoveByCaption} from './windows.js';
 
 const $ = id => document.getElementById(id);
@@ -26,38 +27,7 @@ function ReadDecimalSeparator(module)
 // key at a time when typed, with the beep.
 function KeepName(module, edit)
 {
-    let before = null;
-    const keep = () => {
-        before = {Text: edit.value, Start: edit.selectionStart, End: edit.selectionEnd};
-    };
-    edit.addEventListener('compositionstart', keep);
-    edit.addEventListener('beforeinput', event => {
-        if (event.isComposing || event.inputType === 'insertCompositionText')
-            return;
-        keep();
-        if (!event.inputType.startsWith('insert'))
-            return;
-        const text = edit.value;
-        const inserted = InsertedTextOf(event);
-        const after = text.slice(0, edit.selectionStart) + inserted + text.slice(edit.selectionEnd);
-        if (!module.NameAccepts(after)) {
-            event.preventDefault();
-            Beep();
-        }
-    });
-    // What no page can refuse before it lands (a composition's commit) is taken back after.
-    const takeBack = () => {
-        if (module.NameAccepts(edit.value) || !before)
-            return;
-        Beep();
-        edit.value = before.Text;
-        edit.setSelectionRange(before.Start, before.End);
-    };
-    edit.addEventListener('compositionend', takeBack);
-    edit.addEventListener('input', event => {
-        if (!event.isComposing)
-            takeBack();
-    });
+    GuardText(edit, (inserted, result) => module.NameAccepts(result));
 }
 
 // A result reads from its first character, however little of it fits the box.
@@ -72,9 +42,13 @@ function Start(module)
 {
     const frame = $('Form1Frame');
     const about = $('Form2Frame');
+    // Each box's figure's upper bound; every lower bound is 1.
+    const maximum = {1: module.MaxDamage, 2: module.MaxDamage, 3: module.MaxSkill,
+                     4: module.MaxSkill, 5: module.MaxHitPoints, 6: module.MaxSkill,
+                     7: module.MaxQuantity};
     const spins = {};
-    for (const n of [1, 2, 3, 4, 5, 6, 7])
-        spins[n] = new TSpinEdit(module, $(`SpinEdit${n}`), () => separator);
+    for (const [n, upper] of Object.entries(maximum))
+        spins[n] = new TSpinEdit(module, $(`SpinEdit${n}`), 1, upper, () => separator);
 
     ReadDecimalSeparator(module);
     window.addEventListener('languagechange', () => ReadDecimalSeparator(module));
@@ -163,6 +137,7 @@ function Quit(frame, about)
     if (window.closed)
         return;
     frame.hidden = true;
+    document.activeElement?.blur();
     document.title = 'Quorvel info has ended';
     const ended = $('Ended');
     ended.hidden = false;
@@ -171,7 +146,7 @@ function Quit(frame, about)
             other.inert = true;
 }
 
-createQuorvel().then(Start, error => {
+createQuorvel().then(Start).catch(error => {
     const failed = $('Failed');
     failed.textContent = `Quorvel info could not start: ${error && error.message ? error.message : error}`;
     failed.hidden = false;

@@ -3,40 +3,26 @@
 // this file only hands them the box's events.
 
 import {Beep} from './beep.js';
+import {GuardText} from './textguard.js';
 
 const RepeatDelayMs = 400;
 const RepeatIntervalMs = 100;
 
-// Every way text comes into a text box that carries the text itself.
-const InsertedText = new Set(['insertText', 'insertReplacementText', 'insertFromPaste',
-                              'insertFromPasteAsQuotation', 'insertFromDrop', 'insertFromYank']);
-
-// The text an input event brings, from its data or from its clipboard or drag.
-export function InsertedTextOf(event)
-{
-    if (event.data != null)
-        return event.data;
-    if (event.dataTransfer)
-        return event.dataTransfer.getData('text/plain');
-    return '';
-}
-
 export class TSpinEdit {
     // decimalSeparator: a function giving the separator the box takes as typed text now.
-    constructor(module, input, decimalSeparator)
+    constructor(module, input, minimum, maximum, decimalSeparator)
     {
         this.Module = module;
         this.Input = input;
-        this.Minimum = Number(input.getAttribute('aria-valuemin'));
-        this.Maximum = Number(input.getAttribute('aria-valuemax'));
+        this.Minimum = minimum;
+        this.Maximum = maximum;
         this.DecimalSeparator = decimalSeparator;
-        this.Composing = null;
+        input.setAttribute('aria-valuemin', String(minimum));
+        input.setAttribute('aria-valuemax', String(maximum));
+        GuardText(input, inserted => this.Accepts(inserted));
         this.ShowValue();
-
-        input.addEventListener('beforeinput', event => this.BeforeInput(event));
-        input.addEventListener('input', () => this.ShowValue());
-        input.addEventListener('compositionstart', () => this.CompositionStart());
-        input.addEventListener('compositionend', event => this.CompositionEnd(event));
+        for (const type of ['input', 'compositionend'])
+            input.addEventListener(type, () => this.ShowValue());
         input.addEventListener('keydown', event => this.KeyDown(event));
         input.addEventListener('blur', () => this.BringIntoRange());
         const box = input.parentElement;
@@ -79,42 +65,6 @@ export class TSpinEdit {
     Accepts(text)
     {
         return this.Module.SpinAcceptsText(text, this.DecimalSeparator());
-    }
-
-    BeforeInput(event)
-    {
-        // A composition's text is judged when it is committed: browsers let no page cancel it
-        // while it is shown.
-        if (event.isComposing || event.inputType === 'insertCompositionText')
-            return;
-        if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph' ||
-            (InsertedText.has(event.inputType) && !this.Accepts(InsertedTextOf(event)))) {
-            event.preventDefault();
-            Beep();
-        }
-    }
-
-    CompositionStart()
-    {
-        const input = this.Input;
-        this.Composing = {
-            Text: input.value,
-            Start: input.selectionStart,
-            End: input.selectionEnd,
-        };
-    }
-
-    // A composition whose text the box does not take leaves the box as it was before it began.
-    CompositionEnd(event)
-    {
-        const before = this.Composing;
-        this.Composing = null;
-        if (!before || this.Accepts(event.data ?? ''))
-            return;
-        Beep();
-        this.Input.value = before.Text;
-        this.Input.setSelectionRange(before.Start, before.End);
-        this.ShowValue();
     }
 
     KeyDown(event)

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {InEachBrowser} from './page-browsers.mjs';
+import {withBrowsers} from './browsers.mjs';
 import {ClickAt, OpenPage, SetFigures, Value} from './window.mjs';
 
 // Figures in the order DamageMin, DamageMax, AttackSkill, DefenseSkill, HitPoints, Quantity,
@@ -79,7 +79,7 @@ const Sample = [
     [[70, 16, 21, 50, 371, 4519, 35], ',', '50612-11568', '15,2989690721649'],
 ];
 
-InEachBrowser('Calculate', context => {
+withBrowsers('Calculate', context => {
     let page;
     test('opens', async () => {
         page = await OpenPage(context, {language: 'en-US'});
@@ -120,7 +120,7 @@ InEachBrowser('Calculate', context => {
     });
 
     test('closes', async () => {
-        assert.deepEqual(page.Errors, []);
+        assert.deepEqual(page.errors, []);
         await page.close();
     });
 });

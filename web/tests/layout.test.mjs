@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
-import {InEachBrowser} from './page-browsers.mjs';
+import {withBrowsers} from './browsers.mjs';
 import {Focused, OpenPage, Rect, Selection, Value} from './window.mjs';
 
 const Controls = {
@@ -69,7 +69,7 @@ const TabOrder = ['SpinEdit1', 'SpinEdit2', 'SpinEdit3', 'SpinEdit4', 'SpinEdit5
                   'SpinEdit6', 'Button2', 'Button3', 'Button1', 'Edit2', 'Edit3', 'Memo1',
                   'Button4'];
 
-InEachBrowser('layout', context => {
+withBrowsers('layout', context => {
     for (const scale of [1, 2]) {
         test(`every control at its place at ${scale * 100} %`, async () => {
             const page = await OpenPage(context, {scale});
@@ -105,7 +105,7 @@ InEachBrowser('layout', context => {
             assert.equal(await Focused(page), 'Edit1');
             assert.equal(await Selection(page, 'Edit1'), 'Unit');
             assert.equal(await page.$eval('#Form2Frame', e => e.hidden), true);
-            assert.deepEqual(page.Errors, []);
+            assert.deepEqual(page.errors, []);
         } finally {
             await page.close();
         }

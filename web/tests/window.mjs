@@ -1,6 +1,8 @@
 // What the page's tests share: the page opened at a scale and ready to calculate, its beeps
 // counted, and a control's box read in CSS pixels from the window's client area.
 
+import {openPage} from './browsers.mjs';
+
 // Counts every tone the page starts; the page itself keeps no count.
 function CountBeeps()
 {
@@ -14,16 +16,12 @@ function CountBeeps()
 
 export async function OpenPage(context, {scale = 1, language = null, path = ''} = {})
 {
-    const page = await context.Browser.newPage();
-    page.setDefaultTimeout(20000);
-    await page.setViewport({width: 800, height: 600, deviceScaleFactor: scale});
+    const page = await openPage(context.browser, null,
+                                {viewport: {width: 800, height: 600, deviceScaleFactor: scale}});
     await page.evaluateOnNewDocument(CountBeeps);
     if (language)
         await page.evaluateOnNewDocument(SetLanguage, language);
-    const errors = [];
-    page.on('pageerror', error => errors.push(String(error)));
-    page.Errors = errors;
-    await page.goto(context.Site.Url + path);
+    await page.goto(new URL(path, context.url).href);
     await page.waitForFunction(() => !document.getElementById('Form1Frame').inert);
     return page;
 }
