@@ -27,8 +27,14 @@ export const contentTypes = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-// What a host that knows nothing of the page sends: a generic type for anything unusual.
-const carelessTypes = { '.html': 'text/html', '.js': 'application/javascript', '.css': 'text/css' };
+// What a host that knows nothing of the page sends: the common types, and a generic one for the
+// rest (a JavaScript type for .mjs too, which no module script loads without).
+const carelessTypes = {
+  '.html': 'text/html',
+  '.js': 'application/javascript',
+  '.mjs': 'application/javascript',
+  '.css': 'text/css',
+};
 
 export function headersFor(path, mode = 'safe') {
   const extension = extname(path).toLowerCase();
