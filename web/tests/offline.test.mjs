@@ -9,8 +9,16 @@ import {after, before, describe, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
 import {calculate, save, siteFiles, started, unitList, waitFor} from './app-steps.mjs';
-import {browserNames, launch, launchTimeout, openPage, removeFolder, scratch, serve, siteFolder}
-    from './browsers.mjs';
+import {
+    browserNames,
+    launch,
+    launchTimeout,
+    openPage,
+    removeFolder,
+    scratch,
+    serve,
+    siteFolder
+} from './browsers.mjs';
 
 const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
 const work = scratch('quorvel-offline-');
@@ -18,7 +26,8 @@ const work = scratch('quorvel-offline-');
 // A second build of the site, as the next release would be: every script, style sheet and the
 // page itself a byte different, the module given a custom section (which changes no code), and
 // the service worker with its list made again by the build's own step.
-function nextBuild(siteA) {
+function nextBuild(siteA)
+{
     const siteB = join(work, 'site-b');
     cpSync(siteA, siteB, {recursive: true});
     for (const name of readdirSync(siteB)) {
@@ -41,7 +50,8 @@ const filesB = siteFiles(siteB);
 const versionOf = site => /version: '(\w+)'/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1];
 
 // What the page is answered for each file of the site, by SHA-256.
-function hashesSeenBy(page) {
+function hashesSeenBy(page)
+{
     return page.evaluate(async paths => {
         const seen = {};
         for (const path of paths) {
@@ -54,7 +64,8 @@ function hashesSeenBy(page) {
 }
 
 // Until a service worker answers the page, and the build it keeps is the one named.
-function keptBy(page, site) {
+function keptBy(page, site)
+{
     return waitFor(page, async cache => {
         const registration = await navigator.serviceWorker.getRegistration();
         return navigator.serviceWorker.controller !== null && !registration.installing &&
@@ -67,24 +78,30 @@ after(() => removeFolder(work));
 for (const name of browserNames) {
     describe(`the page offline and updated (${name})`, {timeout: 300000}, () => {
         let browser, folder;
+        // Every host a test starts, stopped at the end even when the test fails.
+        const hosts = [];
+        const host = async (site, options) => {
+            hosts.push(await serve(site, options));
+            return hosts.at(-1);
+        };
         before(async () => {
             folder = scratch(`quorvel-${name}-`);
             browser = await launch(name, folder);
         }, {timeout: launchTimeout});
         after(async () => {
             await browser?.close().catch(() => {});
+            await Promise.all(hosts.map(host => host.close().catch(() => {})));
             removeFolder(folder);
         });
 
-        test('a page visited once starts, calculates and saves with the network gone',
-             async () => {
-            const host = await serve(siteFolder);
-            const page = await openPage(browser, host.url);
+        test('a page visited once starts, calculates and saves with the network gone', async () => {
+            const site = await host(siteFolder);
+            const page = await openPage(browser, site.url);
             await calculate(page);
             await save(page, 'Before offline');
             await keptBy(page, siteFolder);
             // The host gone and the browser's network cut.
-            await host.close();
+            await site.close();
             await page.setOfflineMode(true);
             await page.reload();
             const [totalDamage, coefficient] = await calculate(page);
@@ -97,9 +114,9 @@ for (const name of browserNames) {
         });
 
         test('a new build replaces every file at once and keeps the unit list', async () => {
-            let host = await serve(siteFolder);
-            const {port} = new URL(host.url);
-            const older = await openPage(browser, host.url);
+            let site = await host(siteFolder);
+            const {port} = new URL(site.url);
+            const older = await openPage(browser, site.url);
             await calculate(older);
             await save(older, 'Before update');
             await keptBy(older, siteFolder);
@@ -107,12 +124,12 @@ for (const name of browserNames) {
 
             // The next build on the same host, found as the browser checks at the next visit;
             // its worker takes over once all its files have come and matched their list.
-            await host.close();
-            host = await serve(siteB, {port: Number(port)});
+            await site.close();
+            site = await host(siteB, {port: Number(port)});
             await older.evaluate(async () => (await navigator.serviceWorker.ready).update());
             await keptBy(older, siteB);
 
-            const newer = await openPage(browser, host.url);
+            const newer = await openPage(browser, site.url);
             await calculate(newer);
             assert.deepEqual(await hashesSeenBy(newer), filesB);
             assert.match(await newer.content(), /<!-- build B -->/);
@@ -130,17 +147,18 @@ for (const name of browserNames) {
             // With no page left on the first build, its files go at the next start.
             await newer.reload();
             await started(newer);
-            await waitFor(newer, async () => (await caches.keys())
-                .filter(key => key.startsWith('quorvel-build-')).length === 1,
-                          'the first build dropped');
+            await waitFor(
+                newer,
+                async () =>
+                    (await caches.keys()).filter(key => key.startsWith('quorvel-build-')).length ===
+                    1,
+                'the first build dropped');
             assert.deepEqual([...older.errors, ...newer.errors], []);
             await Promise.all([older.close(), newer.close()]);
-            await host.close();
         });
 
         test('the manifest names the program, its icons and a window of its own', async () => {
-            const host = await serve(siteFolder);
-            const page = await openPage(browser, host.url);
+            const page = await openPage(browser, (await host(siteFolder)).url);
             const manifest = await page.evaluate(async () => {
                 const link = document.querySelector('link[rel="manifest"]');
                 const response = await fetch(link.href);
@@ -170,7 +188,6 @@ for (const name of browserNames) {
                 assert.deepEqual(installabilityErrors, []);
             }
             await page.close();
-            await host.close();
         });
     });
 }
