@@ -40,8 +40,9 @@ function hex(buffer)
 
 async function fetchVerified(path, hash)
 {
-    // Past the HTTP cache, so that the bytes checked are the host's own.
-    const response = await fetch(keyOf(path), {cache: 'no-store'});
+    // Checked with the host, so that the bytes are the host's own now; a file the page has just
+    // loaded comes from the HTTP cache when the host says it is unchanged.
+    const response = await fetch(keyOf(path), {cache: 'no-cache'});
     if (!response.ok)
         throw new Error(`${path}: ${response.status}`);
     const digest = await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer());
