@@ -82,8 +82,7 @@ async function startTimes(browser, url)
     }
 }
 
-// What the page loads on its first visit (its own requests and its service worker's), each file
-// as sent and compressed with gzip -9 and brotli at its best.
+// What the page itself loads on its first visit.
 async function loadedFiles(browser, url)
 {
     const page = await browser.newPage();
@@ -95,7 +94,12 @@ async function loadedFiles(browser, url)
     await page.evaluate(() => navigator.serviceWorker.ready);
     await new Promise(done => setTimeout(done, 500));
     await page.close();
-    const files = [...names].filter(name => readdirSync(site).includes(name)).sort();
+    return [...names].filter(name => readdirSync(site).includes(name)).sort();
+}
+
+// Each file as sent and compressed with gzip -9 and brotli at its best.
+function compressed(files)
+{
     return files.map(name => {
         const bytes = readFileSync(join(site, name));
         return {
@@ -162,16 +166,28 @@ try {
             const version = await browser.version();
             console.log(`\n## ${name} (${version})`);
             if (name === browserNames[0]) {
-                const files = await loadedFiles(browser, hosts.page.url);
+                const loaded = await loadedFiles(browser, hosts.page.url);
+                const all = readdirSync(site, {withFileTypes: true})
+                                .filter(entry => entry.isFile())
+                                .map(entry => entry.name)
+                                .sort();
                 console.log('\n| file | as sent | gzip -9 | brotli 11 |\n|---|---|---|---|');
-                const total = {raw: 0, gzip: 0, brotli: 0};
-                for (const file of files) {
-                    console.log(`| ${file.name} | ${file.raw} | ${file.gzip} | ${file.brotli} |`);
-                    for (const key of Object.keys(total))
-                        total[key] += file[key];
+                const sum = files => files.reduce((total, file) => ({
+                                                      raw: total.raw + file.raw,
+                                                      gzip: total.gzip + file.gzip,
+                                                      brotli: total.brotli + file.brotli,
+                                                  }),
+                                                  {raw: 0, gzip: 0, brotli: 0});
+                for (const file of compressed(all))
+                    console.log(`| ${file.name}${loaded.includes(file.name) ? '' : ' (*)'} | ` +
+                                `${file.raw} | ${file.gzip} | ${file.brotli} |`);
+                for (const [what, files] of [['the page loads', loaded], ['the site', all]]) {
+                    const total = sum(compressed(files));
+                    console.log(`| ${what}: ${files.length} files | ${kB(total.raw)} | ` +
+                                `${kB(total.gzip)} | ${kB(total.brotli)} |`);
                 }
-                console.log(`| all ${files.length} files | ${kB(total.raw)} | ${kB(total.gzip)} |` +
-                            ` ${kB(total.brotli)} |`);
+                console.log('\n(*) not among the page\'s own requests: the service worker, ' +
+                            'and a file it keeps');
             }
             const times = {page: [[], []], plain: [[], []]};
             for (let run = 0; run < runs; ++run) {
