@@ -3,7 +3,7 @@
 // files to the end, and the unit list outlives the update; the manifest makes it installable.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {appendFileSync, cpSync, readdirSync, readFileSync} from 'node:fs';
+import {appendFileSync, cpSync, readdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {join, resolve} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
@@ -23,6 +23,26 @@ import {
 const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
 const work = scratch('quorvel-offline-');
 
+// The built site with a worker of the test's own, which tells what it is answered for each file
+// asked from inside it, as the page's own workers would be.
+function firstBuild()
+{
+    const site = join(work, 'site-a');
+    cpSync(siteFolder, site, {recursive: true});
+    writeFileSync(join(site, 'probe-worker.js'), `onmessage = async ({data}) => {
+    const seen = {};
+    for (const path of data) {
+        const bytes = await (await fetch(path)).arrayBuffer();
+        const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+        seen[path] = Array.from(digest, byte => byte.toString(16).padStart(2, '0')).join('');
+    }
+    postMessage(seen);
+};
+`);
+    offlineFiles(site);
+    return site;
+}
+
 // A second build of the site, as the next release would be: every script, style sheet and the
 // page itself a byte different, the module given a custom section (which changes no code), and
 // the service worker with its list made again by the build's own step.
@@ -39,13 +59,19 @@ function nextBuild(siteA)
         if (name.endsWith('.wasm'))
             appendFileSync(path, Buffer.from([0, 2, 1, 0x42]));
     }
-    execFileSync('bash', [join(root, 'scripts/web/offline-files.sh'), siteB, work],
-                 {stdio: ['ignore', 'inherit', 'inherit']});
+    offlineFiles(siteB);
     return siteB;
 }
 
-const siteB = nextBuild(siteFolder);
-const filesA = siteFiles(siteFolder);
+function offlineFiles(site)
+{
+    execFileSync('bash', [join(root, 'scripts/web/offline-files.sh'), site, work],
+                 {stdio: ['ignore', 'inherit', 'inherit']});
+}
+
+const siteA = firstBuild();
+const siteB = nextBuild(siteA);
+const filesA = siteFiles(siteA);
 const filesB = siteFiles(siteB);
 const versionOf = site => /version: '(\w+)'/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1];
 
@@ -61,6 +87,17 @@ function hashesSeenBy(page)
         }
         return seen;
     }, Object.keys(filesB));
+}
+
+// The same, asked from inside a worker the page starts now.
+function hashesSeenByWorker(page)
+{
+    return page.evaluate(paths => new Promise((done, fail) => {
+        const worker = new Worker('probe-worker.js');
+        worker.onmessage = ({data}) => done(data);
+        worker.onerror = event => fail(new Error(event.message));
+        worker.postMessage(paths);
+    }), Object.keys(filesB));
 }
 
 // Until a service worker answers the page, and the build it keeps is the one named.
@@ -114,13 +151,14 @@ for (const name of browserNames) {
         });
 
         test('a new build replaces every file at once and keeps the unit list', async () => {
-            let site = await host(siteFolder);
+            let site = await host(siteA);
             const {port} = new URL(site.url);
             const older = await openPage(browser, site.url);
             await calculate(older);
             await save(older, 'Before update');
-            await keptBy(older, siteFolder);
+            await keptBy(older, siteA);
             assert.deepEqual(await hashesSeenBy(older), filesA);
+            assert.deepEqual(await hashesSeenByWorker(older), filesA);
 
             // The next build on the same host, found as the browser checks at the next visit;
             // its worker takes over once all its files have come and matched their list.
@@ -132,16 +170,20 @@ for (const name of browserNames) {
             const newer = await openPage(browser, site.url);
             await calculate(newer);
             assert.deepEqual(await hashesSeenBy(newer), filesB);
+            assert.deepEqual(await hashesSeenByWorker(newer), filesB);
             assert.match(await newer.content(), /<!-- build B -->/);
             await save(newer, 'After update');
-            // The page opened before the update runs its own build to the end, whole.
+            // The page opened before the update runs its own build to the end, whole, in the
+            // workers it starts now too.
             assert.deepEqual(await hashesSeenBy(older), filesA);
+            assert.deepEqual(await hashesSeenByWorker(older), filesA);
             await calculate(older);
             await save(older, 'Older page');
 
             await older.reload();
             await calculate(older);
             assert.deepEqual(await hashesSeenBy(older), filesB);
+            assert.deepEqual(await hashesSeenByWorker(older), filesB);
             assert.deepEqual(await unitList(newer, 3),
                              ['Before update', 'After update', 'Older page']);
             // With no page left on the first build, its files go at the next start.
