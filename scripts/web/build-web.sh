@@ -36,4 +36,6 @@ find "$root/web" -maxdepth 1 -type f \( -name '*.html' -o -name '*.js' -o -name 
     -o -name '*.css' -o -name '*.svg' -o -name '*.png' -o -name '*.ico' \) \
     -exec cp -t "$site/" {} +
 [[ -f $site/index.html ]] || { echo "FAIL: the page has no index.html" >&2; exit 1; }
+# Last: the service worker's list holds every other file with its hash.
+bash "$root/scripts/web/offline-files.sh" "$site" "$root/build-web" >&2
 echo "$site"

@@ -7,12 +7,15 @@ import {createServer} from 'node:http';
 import {extname, join, normalize, resolve, sep} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
+import {hostHeaders} from './host-headers.mjs';
+
 const types = {
     '.html': 'text/html; charset=utf-8',
     '.css': 'text/css; charset=utf-8',
     '.js': 'text/javascript; charset=utf-8',
     '.mjs': 'text/javascript; charset=utf-8',
     '.json': 'application/json',
+    '.webmanifest': 'application/manifest+json',
     '.wasm': 'application/wasm',
     '.svg': 'image/svg+xml',
     '.png': 'image/png',
@@ -23,8 +26,9 @@ const types = {
 
 // Serves folder on 127.0.0.1, on port (0: a free one), with no caching. extra maps a path to
 // [type, body] for a page a test makes of its own, or to a folder served below that path (a path
-// ending in '/'); headers(path) gives more headers for an answer. Resolves to {url, close()}.
-export function serve(folder, {port = 0, extra = {}, headers = () => ({})} = {}) {
+// ending in '/'); headers(path) gives more headers for an answer (by default those a host is asked
+// to send, host-headers.mjs). Resolves to {url, close()}.
+export function serve(folder, {port = 0, extra = {}, headers = hostHeaders} = {}) {
     const root = resolve(folder);
     const answer = (response, status, head, body) => {
         response.writeHead(status, {'Cache-Control': 'no-store', ...head});
