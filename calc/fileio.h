@@ -37,7 +37,10 @@ TFileCalls &SystemFileCalls();
 // than it was asked for; a debug or sanitized build stops on one that does.
 void AppendUnitLine(TFileCalls &calls, const std::string &fileName, const std::string &line);
 
-#ifndef _WIN32
+#if defined(__EMSCRIPTEN__)
+// The Windows error number for the name of a DOMException that a browser's file call threw.
+std::int32_t WebFileErrorCode(const std::string &name);
+#elif !defined(_WIN32)
 // The Windows error number for an errno value.
 std::int32_t WindowsErrorCode(int error);
 #endif

@@ -1,6 +1,8 @@
 #include "codepage.h"
 
 #include "beep.h"
+#include "formrules.h"
+#include "textview.h"
 
 #include <QLineEdit>
 #include <QValidator>
@@ -17,7 +19,7 @@ public:
 
     State validate(QString &input, int &) const override
     {
-        return SystemCodePageHolds(input) ? Acceptable : Invalid;
+        return NameAccepts(Utf16(input)) && SystemCodePageHolds(input) ? Acceptable : Invalid;
     }
 };
 

@@ -20,7 +20,9 @@ QString FromSystemBytes(const std::string &bytes);
 // back from its bytes as it was. UTF-8 holds every character.
 bool SystemCodePageHolds(const QString &text);
 
-// Keeps out of the edit every character that the system's 8-bit encoding does not hold: an edit
-// that would bring one in (typed, pasted, dropped or committed by an input method) is refused
-// with the beep, and the edit keeps its text.
+// Keeps out of the edit every character that Save would not write as the edit shows it: one
+// that the system's 8-bit encoding does not hold, and one the name box may not hold whatever the
+// encoding (NameAccepts). An edit that would bring one in (typed, pasted, dropped, committed by
+// an input method or set by an accessibility client) is refused with the beep, and the edit
+// keeps its text.
 void KeepToSystemCodePage(QLineEdit *edit);

@@ -1,5 +1,8 @@
 #include "decimalseparator.h"
 
+#include "formrules.h"
+#include "textview.h"
+
 #include <QLocale>
 #include <QStringEncoder>
 
@@ -15,13 +18,17 @@
 
 char DecimalSeparator(const QString &point)
 {
-    if (point.size() != 1)
-        return '.';
-    // Windows writes a character its code page lacks as '?': only what reads back is the point.
-    QStringEncoder encoder(QStringConverter::System);
-    const QByteArray bytes = encoder.encode(point);
-    QStringDecoder decoder(QStringConverter::System);
-    return bytes.size() == 1 && QString(decoder.decode(bytes)) == point ? bytes.front() : '.';
+    return DecimalSeparatorOf(Utf16(point), [](char16_t character) -> std::optional<char> {
+        // Windows writes a character its code page lacks as '?': only what reads back is the
+        // point.
+        const QString text(QChar{character});
+        QStringEncoder encoder(QStringConverter::System);
+        const QByteArray bytes = encoder.encode(text);
+        QStringDecoder decoder(QStringConverter::System);
+        if (bytes.size() == 1 && QString(decoder.decode(bytes)) == text)
+            return bytes.front();
+        return std::nullopt;
+    });
 }
 
 #ifdef Q_OS_WIN

@@ -1,5 +1,8 @@
 #include "errorbox.h"
 
+#include "formrules.h"
+#include "textview.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -7,16 +10,14 @@
 
 QString ApplicationTitle(const QString &executablePath)
 {
-    QString name = QFileInfo(executablePath).fileName();
-    name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
-    return name.left(1) + name.mid(1).toLower();
+    return FromUtf16(::ApplicationTitle(
+        Utf16(QFileInfo(executablePath).fileName()),
+        [](std::u16string_view text) { return FromUtf16(text).toLower().toStdU16String(); }));
 }
 
 QString ErrorBoxText(const QString &message)
 {
-    if (!message.isEmpty() && message.back() > u'.')
-        return message + u'.';
-    return message;
+    return FromUtf16(::ErrorBoxText(Utf16(message)));
 }
 
 void ShowError(const std::exception &error)

@@ -1,6 +1,8 @@
 #include "spinedit.h"
 
 #include "beep.h"
+#include "formrules.h"
+#include "textview.h"
 
 #include <QAccessible>
 #include <QInputMethodEvent>
@@ -8,36 +10,11 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int RepeatDelayMs = 400;
 constexpr int RepeatIntervalMs = 100;
 constexpr int ButtonWidth = 15;
-
-std::optional<std::uint64_t> ReadDigits(QStringView digits, int base, std::uint64_t limit)
-{
-    if (digits.isEmpty())
-        return std::nullopt;
-    std::uint64_t value = 0;
-    for (const QChar c : digits) {
-        const char16_t u = c.unicode();
-        int digit = -1;
-        if (u >= '0' && u <= '9')
-            digit = u - '0';
-        else if (base == 16 && u >= 'a' && u <= 'f')
-            digit = u - 'a' + 10;
-        else if (base == 16 && u >= 'A' && u <= 'F')
-            digit = u - 'A' + 10;
-        if (digit < 0)
-            return std::nullopt;
-        value = value * base + digit;
-        if (value > limit)
-            return std::nullopt;
-    }
-    return value;
-}
 
 // QLineEdit types a key's text unless Ctrl, with or without Shift, is all that is held: that
 // makes a shortcut (Ctrl+C, Ctrl+V, Ctrl+A), even where the system sends the letter as its text.
@@ -82,65 +59,40 @@ TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget *parent)
 
 std::optional<std::int32_t> TSpinEdit::ReadInteger(const QString &text)
 {
-    QStringView rest(text);
-    while (rest.startsWith(u' '))
-        rest = rest.mid(1);
-    if (rest.startsWith(u'+') || rest.startsWith(u'-')) {
-        const bool negative = rest.startsWith(u'-');
-        const auto magnitude = ReadDigits(rest.mid(1), 10, negative ? 0x80000000u : 0x7FFFFFFFu);
-        if (!magnitude)
-            return std::nullopt;
-        return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(*magnitude)
-                                                  : static_cast<std::int64_t>(*magnitude));
-    }
-    std::optional<std::uint64_t> value;
-    if (rest.startsWith(u'$') || rest.startsWith(u'x') || rest.startsWith(u'X'))
-        value = ReadDigits(rest.mid(1), 16, 0xFFFFFFFFu);
-    else if (rest.startsWith(u"0x") || rest.startsWith(u"0X"))
-        value = ReadDigits(rest.mid(2), 16, 0xFFFFFFFFu);
-    else
-        value = ReadDigits(rest, 10, 0x7FFFFFFFu);
-    if (!value)
-        return std::nullopt;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(*value));
+    return ::ReadInteger(Utf16(text));
 }
 
 std::int32_t TSpinEdit::Value() const
 {
-    return ReadInteger(text()).value_or(MinValue);
+    return SpinValue(Utf16(text()), MinValue);
 }
 
 void TSpinEdit::SetValue(std::int64_t value)
 {
-    setText(QString::number(std::clamp<std::int64_t>(value, MinValue, MaxValue)));
+    setText(FromUtf16(SpinText(value, MinValue, MaxValue)));
 }
 
 void TSpinEdit::Step(int delta)
 {
-    SetValue(std::int64_t{Value()} + delta);
+    setText(FromUtf16(SpinStepText(Utf16(text()), MinValue, MaxValue, delta)));
 }
 
 void TSpinEdit::BringIntoRange()
 {
-    const std::int32_t value = Value();
-    if (value < MinValue || value > MaxValue)
-        SetValue(value);
+    const QString current = text();
+    const std::u16string kept = SpinTextInRange(Utf16(current), MinValue, MaxValue);
+    if (kept != Utf16(current))
+        setText(FromUtf16(kept));
 }
 
 bool TSpinEdit::AcceptsText(const QString &text) const
 {
-    return std::all_of(text.begin(), text.end(), [this](QChar c) {
-        return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == DecimalSeparator;
-    });
+    return SpinAcceptsText(Utf16(text), DecimalSeparator.unicode());
 }
 
 bool TSpinEdit::AcceptsKey(const QString &text) const
 {
-    // A control key other than Enter edits or moves; a key without text only moves.
-    if (text.size() == 1 && text.front() != u'\r' && text.front() != u'\n' &&
-        (text.front().unicode() < 0x20 || text.front().unicode() == 0x7F))
-        return true;
-    return AcceptsText(text);
+    return SpinAcceptsKey(Utf16(text), DecimalSeparator.unicode());
 }
 
 void TSpinEdit::focusOutEvent(QFocusEvent *event)

@@ -15,9 +15,7 @@ class TSpinEdit : public TLineEdit {
 public:
     explicit TSpinEdit(int minimum, int maximum, QWidget *parent = nullptr);
 
-    // The text read as a 32-bit integer: leading spaces, then an optional sign and decimal
-    // digits, or (without a sign) hexadecimal digits after "$", "x", "X", "0x" or "0X" up to
-    // FFFFFFFF taken as signed. Nothing else reads as a number.
+    // The text read as a 32-bit integer by the window's rule (formrules.h).
     static std::optional<std::int32_t> ReadInteger(const QString &text);
 
     // The text read as an integer, or the minimum when it is none.
@@ -43,7 +41,7 @@ protected:
 
 private:
     void Step(int delta);
-    // Every character a digit, a sign or the decimal separator.
+    // What may enter the box, by the window's rules.
     bool AcceptsText(const QString &text) const;
     bool AcceptsKey(const QString &text) const;
 

@@ -731,6 +731,37 @@ void tst_TForm1::nameBoxHoldsOnlyWhatSaveWrites_data()
             QTest::addRow("%u lone surrogate %s", codePage, e.Label)
                 << e.How << lone << QString("Unit") << QByteArray("Unit") << 1;
     }
+    // Whatever the code page, Save writes these otherwise than the box shows them: a tab (a gap),
+    // another control character (nothing, or a stray glyph: code page 1252 holds U+0081 as the
+    // byte 81) and a line or paragraph separator (a space). A key's control character edits or
+    // moves, as Backspace's does, and types none; a separator is typed, and refused alone.
+    const struct {
+        const char *Label;
+        const char16_t *Name;
+        bool Typed;
+    } unwritten[] = {
+        {"tab", u"Kn\tight", false},
+        {"line feed", u"Kn\night", false},
+        {"carriage return", u"Kn\r\night", false},
+        {"end-of-file mark", u"Kn\x1Aight", false},
+        {"delete", u"Kn\x7Fight", false},
+        {"C1 control 0081", u"Kn\u0081ight", false},
+        {"next line", u"Kn\u0085ight", false},
+        {"C1 control 009F", u"Kn\u009Fight", false},
+        {"line separator", u"Kn\u2028ight", true},
+        {"paragraph separator", u"Kn\u2029ight", true},
+    };
+    for (const auto &u : unwritten) {
+        const QString name = QString::fromUtf16(u.Name);
+        for (const auto &e : entries) {
+            if (e.How == Entry::Typed && !u.Typed)
+                continue;
+            const bool typed = e.How == Entry::Typed;
+            QTest::addRow("%u %s %s", codePage, u.Label, e.Label)
+                << e.How << name << QString(typed ? "Knight" : "Unit")
+                << QByteArray(typed ? "Knight" : "Unit") << 1;
+        }
+    }
     QVERIFY2(known, qPrintable(QString("code page %1").arg(codePage)));
 }
 

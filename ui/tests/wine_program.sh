@@ -173,6 +173,19 @@ click 160 100
 printf 'Caf\xe9%17s4.33333333333333\r\n' '' >>expected.qvl
 x11_wait_bytes units.qvl expected.qvl || fail "units.qvl holds '$(od -c units.qvl | head -3)'"
 
+# So are names that Save would write otherwise than the box shows them, whatever the code page:
+# U+0081, which 1252 holds as the byte 81 and shows as a stray glyph; a tab, shown as a gap.
+for name in 'Kn\xc2\x81ight' 'Kn\tight'; do
+    # shellcheck disable=SC2059
+    printf "$name" | xclip -selection clipboard
+    click 100 15
+    xdotool key ctrl+a ctrl+v
+    [[ $(copy_text 100 15) == Café ]] || fail "the name box took $name: $(copy_text 100 15)"
+done
+click 160 100
+printf 'Caf\xe9%17s4.33333333333333\r\n' '' >>expected.qvl
+x11_wait_bytes units.qvl expected.qvl || fail "units.qvl holds '$(od -c units.qvl | head -3)'"
+
 # The errors of Save: each in the error box, and the program goes on with its results kept.
 mv units.qvl saved.qvl
 click 160 100

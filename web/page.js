@@ -1,0 +1,152 @@
+// The main window: it loads the module, hands the window's events to the module's rules and
+// shows what they return.
+
+import createQuorvel from './quorvel.mjs';
+import {Beep, CloseBeep} from './beep.js';
+import {ShowError} from './errorbox.js';
+import {TSpinEdit} from './spinedit.js';
+import {GuardText} from './textguard.js';
+import {ActivateWindow, CentreInViewport, ManageWindow, MoveByCaption} from './windows.js';
+
+const $ = id => document.getElementById(id);
+
+// Loaded beside the window, so that the window need not wait for it.
+const storage = import('./storage.js');
+
+let separator = '.';
+
+// The browser's language's decimal separator, as its number format writes it.
+function ReadDecimalSeparator(module)
+{
+    const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+    const decimal = parts.find(part => part.type === 'decimal');
+    separator = module.DecimalSeparatorOf(decimal ? decimal.value : '');
+}
+
+// The name box holds only what Save writes as shown: a text it may not hold is refused whole, a
+// key at a time when typed, with the beep.
+function KeepName(module, edit)
+{
+    GuardText(edit, (inserted, result) => module.NameAccepts(result));
+}
+
+// A result reads from its first character, however little of it fits the box.
+function ShowResult(box, text)
+{
+    box.value = text;
+    box.setSelectionRange(0, 0);
+    box.scrollLeft = 0;
+}
+
+function Start(module)
+{
+    const frame = $('Form1Frame');
+    const about = $('Form2Frame');
+    // Each box's figure's upper bound; every lower bound is 1.
+    const maximum = {1: module.MaxDamage, 2: module.MaxDamage, 3: module.MaxSkill,
+                     4: module.MaxSkill, 5: module.MaxHitPoints, 6: module.MaxSkill,
+                     7: module.MaxQuantity};
+    const spins = {};
+    for (const [n, upper] of Object.entries(maximum))
+        spins[n] = new TSpinEdit(module, $(`SpinEdit${n}`), 1, upper, () => separator);
+
+    ReadDecimalSeparator(module);
+    window.addEventListener('languagechange', () => ReadDecimalSeparator(module));
+    KeepName(module, $('Edit1'));
+
+    // A click takes the focus to the button first, as on the desktop, whichever browser it is.
+    for (const button of document.querySelectorAll('.client .button'))
+        button.addEventListener('pointerdown', event => {
+            if (event.button === 0)
+                button.focus({preventScroll: true});
+        });
+
+    $('Button2').addEventListener('click', () => {
+        // Not every way of pressing the button moves the focus out of a spin box first.
+        for (const spin of Object.values(spins))
+            spin.BringIntoRange();
+        const result = module.Calculate({
+            DamageMin: spins[1].Value(),
+            DamageMax: spins[2].Value(),
+            AttackSkill: spins[3].Value(),
+            DefenseSkill: spins[4].Value(),
+            HitPoints: spins[5].Value(),
+            Quantity: spins[7].Value(),
+            EnemyDefenseSkill: spins[6].Value(),
+        }, separator);
+        ShowResult($('Edit2'), result.TotalDamageText);
+        ShowResult($('Edit3'), result.CoefficientText);
+        $('ResultNotice').textContent = `Total damage ${result.TotalDamageText}, ` +
+                                        `Program coefficient ${result.CoefficientText}`;
+    });
+
+    $('Button3').addEventListener('click', async () => {
+        // First, so that it sounds also when the save then fails.
+        Beep();
+        const name = $('Edit1').value;
+        const coefficient = $('Edit3').value;
+        let message;
+        try {
+            message = await (await storage).saveUnit(name, coefficient);
+        } catch (error) {
+            message = String(error && error.message ? error.message : error);
+        }
+        if (message)
+            await ShowError(module, message);
+    });
+
+    const quit = () => Quit(frame, about);
+    $('Button1').addEventListener('click', quit);
+    $('Form1Close').addEventListener('click', quit);
+
+    ManageWindow(frame);
+    ManageWindow(about);
+    MoveByCaption(about, $('Form2Bar'));
+    let centred = false;
+    $('Button4').addEventListener('click', () => {
+        // Already open: left where it is, neither activated nor raised.
+        if (!about.hidden)
+            return;
+        about.hidden = false;
+        if (!centred) {
+            centred = true;
+            CentreInViewport(about);
+        }
+        about.focus({preventScroll: true});
+        ActivateWindow(about);
+    });
+    $('Form2Close').addEventListener('click', () => {
+        about.hidden = true;
+        $('Button4').focus({preventScroll: true});
+    });
+
+    frame.inert = false;
+    const name = $('Edit1');
+    name.focus();
+    name.select();
+}
+
+// The program ends with its main window: the browser closes the page where it lets a page close
+// itself; otherwise the page says so and takes no more input.
+function Quit(frame, about)
+{
+    about.hidden = true;
+    frame.inert = true;
+    CloseBeep();
+    window.close();
+    if (window.closed)
+        return;
+    frame.hidden = true;
+    document.title = 'Quorvel info has ended';
+    const ended = $('Ended');
+    ended.hidden = false;
+    for (const other of document.body.children)
+        if (other !== ended)
+            other.inert = true;
+}
+
+createQuorvel().then(Start).catch(error => {
+    const failed = $('Failed');
+    failed.textContent = `Quorvel info could not start: ${error && error.message ? error.message : error}`;
+    failed.hidden = false;
+});
