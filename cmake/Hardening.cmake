@@ -36,7 +36,11 @@ function(quorvel_harden kind pattern flag)
     endif()
 endfunction()
 
-quorvel_harden(COMPILE "-f(no-)?stack-protector" -fstack-protector-strong)
+# WebAssembly keeps return addresses on the engine's own stack, outside the module's memory,
+# where no overflow reaches them; Emscripten's C library has no guard for the flag to link.
+if(NOT EMSCRIPTEN)
+    quorvel_harden(COMPILE "-f(no-)?stack-protector" -fstack-protector-strong)
+endif()
 # A format string that comes from outside (printf(text)) lets that text read and write the
 # stack: a call with no arguments to check it against does not build.
 quorvel_harden(COMPILE "-W(no-)?format( |=|$)" -Wformat)
@@ -57,6 +61,8 @@ if(WIN32)
     quorvel_harden(LINK "--(disable-)?dynamicbase" -Wl,--dynamicbase)
     quorvel_harden(LINK "--(disable-)?high-entropy-va" -Wl,--high-entropy-va)
     quorvel_harden(LINK "--(disable-)?nxcompat" -Wl,--nxcompat)
+elseif(EMSCRIPTEN)
+    # A module has no loader to relocate it, nor a stack or code in its memory to protect.
 else()
     include(CheckPIESupported)
     check_pie_supported()
@@ -80,7 +86,8 @@ check_cxx_source_compiles("
     #error
     #endif
     int main() {}" QUORVEL_UNFORTIFIED_OPTIMISED_${quorvel_config})
-if(QUORVEL_UNFORTIFIED_OPTIMISED_${quorvel_config} AND NOT QUORVEL_SANITIZE
+# Emscripten's C library has no fortified functions.
+if(QUORVEL_UNFORTIFIED_OPTIMISED_${quorvel_config} AND NOT EMSCRIPTEN AND NOT QUORVEL_SANITIZE
    AND NOT QUORVEL_FUZZ AND NOT quorvel_builder_compile_flags MATCHES "_FORTIFY_SOURCE")
     if(WIN32)
         # MinGW-w64's headers know levels 1 and 2, and their checks fail into libssp, which

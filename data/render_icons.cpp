@@ -5,6 +5,8 @@
 // through the render_icons target after changing the SVG.
 // With --ico, writes the Windows icon resource instead: one file holding the sizes Explorer and
 // the taskbar use, each a PNG, as Windows Vista and later read them.
+// With --png, writes the browser edition's icons instead: icon-SIZE.png at the sizes its
+// manifest names, for a home screen or an installed app's window.
 #include "iconsizes.h"
 
 #include <QBuffer>
@@ -19,6 +21,7 @@
 namespace {
 
 constexpr int WindowsIconSizes[] = {16, 24, 32, 48, 256};
+constexpr int WebIconSizes[] = {192, 512};
 
 bool WriteFile(const QString &name, const QByteArray &bytes)
 {
@@ -50,6 +53,15 @@ template <typename Number> void Append(QByteArray &bytes, Number value)
     bytes.append(reinterpret_cast<const char *>(&little), sizeof little);
 }
 
+QByteArray Png(const QIcon &icon, int size)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
+    return png;
+}
+
 int WriteIco(const QIcon &icon, const QString &name)
 {
     constexpr auto count = quint16(std::size(WindowsIconSizes));
@@ -58,10 +70,7 @@ int WriteIco(const QIcon &icon, const QString &name)
     Append<quint16>(header, 1); // an icon, not a cursor
     Append<quint16>(header, count);
     for (const int size : WindowsIconSizes) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
+        const QByteArray png = Png(icon, size);
         // Width and height are one byte each: 0 stands for 256.
         header.append(char(size & 0xFF)).append(char(size & 0xFF)).append(2, '\0');
         Append<quint16>(header, 1);  // colour planes
@@ -73,18 +82,29 @@ int WriteIco(const QIcon &icon, const QString &name)
     return WriteFile(name, header + images) ? 0 : 1;
 }
 
+int WritePngs(const QIcon &icon, const QString &folder)
+{
+    for (const int size : WebIconSizes)
+        if (!WriteFile(QString("%1/icon-%2.png").arg(folder).arg(size), Png(icon, size)))
+            return 1;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    const bool ico = argc == 4 && QByteArray(argv[1]) == "--ico";
-    if (argc != 3 && !ico) {
-        std::fprintf(stderr, "usage: render_icons SVG FOLDER | render_icons --ico SVG FILE\n");
+    const QByteArray mode = argc == 4 ? QByteArray(argv[1]) : QByteArray();
+    if (argc != 3 && mode != "--ico" && mode != "--png") {
+        std::fprintf(stderr, "usage: render_icons SVG FOLDER | render_icons --ico SVG FILE | "
+                             "render_icons --png SVG FOLDER\n");
         return 2;
     }
-    const QIcon icon(QString::fromLocal8Bit(argv[ico ? 2 : 1]));
-    const QString target = QString::fromLocal8Bit(argv[ico ? 3 : 2]);
-    return ico ? WriteIco(icon, target) : WritePixels(icon, target);
+    const QIcon icon(QString::fromLocal8Bit(argv[argc - 2]));
+    const QString target = QString::fromLocal8Bit(argv[argc - 1]);
+    if (mode == "--ico")
+        return WriteIco(icon, target);
+    return mode == "--png" ? WritePngs(icon, target) : WritePixels(icon, target);
 }

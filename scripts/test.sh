@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Quorvel info and runs every test. --sanitize: an AddressSanitizer and
-# UndefinedBehaviorSanitizer build, leaving out the exhaustive check.
+# Builds Quorvel info and runs every test, the browser edition's among them
+# (scripts/web/test-web.sh). --sanitize: an AddressSanitizer and UndefinedBehaviorSanitizer build
+# of the desktop program, leaving out the exhaustive check.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib/ctest.sh"
@@ -21,4 +22,9 @@ bash "$root/scripts/ctest_check.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORVEL_SANITIZE=$sanitize \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$build" -j "$(nproc)"
-quorvel_ctest native "$build" "${ctest_args[@]}"
+status=0
+quorvel_ctest native "$build" "${ctest_args[@]}" || status=1
+if [[ $sanitize == OFF ]]; then
+    bash "$root/scripts/web/test-web.sh" || status=1
+fi
+exit $status

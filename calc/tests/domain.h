@@ -11,6 +11,11 @@
 // Runs work(i) for every i from first to last, on all the machine's cores, in no fixed order.
 template <typename Work> void ForEachOnAllCores(int first, int last, Work work)
 {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // WebAssembly without shared memory has the one thread.
+    for (int i = first; i <= last; ++i)
+        work(i);
+#else
     std::atomic<int> next{first};
     auto worker = [&] {
         for (int i = next++; i <= last; i = next++)
@@ -21,6 +26,7 @@ template <typename Work> void ForEachOnAllCores(int first, int last, Work work)
         threads.emplace_back(worker);
     for (std::thread &thread : threads)
         thread.join();
+#endif
 }
 
 // Figures whose skill term, attack skill less the enemy's defense skill, is term.

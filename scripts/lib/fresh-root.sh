@@ -3,7 +3,8 @@
 # once a run with debootstrap from the machine's own Debian mirror; every root is a copy of it
 # with a clone of the commit under test in /root/quorvel. Only what saves time comes in from
 # outside: apt's downloaded archives, and the Qt for Windows build and the libraries built for
-# it (scripts/windows/windows-deps.sh) kept between runs. Defines fresh_begin, fresh_make,
+# it (scripts/windows/windows-deps.sh) and for WebAssembly (scripts/web/wasm-deps.sh) kept
+# between runs. Defines fresh_begin, fresh_make,
 # fresh_run and fresh_end (and the fresh_ helpers they use, the processor accounting among them);
 # the clone is of the repo this file lies in. Needs root; QUORVEL_CACHE may name the cache kept
 # between runs.
@@ -145,7 +146,7 @@ fresh_make() {
     mount --bind /dev/pts "$root/dev/pts"
     mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
     local kept
-    for kept in qt-windows windows-deps; do
+    for kept in qt-windows windows-deps wasm-deps; do
         mkdir -p "$FRESH_KEEP/$kept" "$root/root/.cache/quorvel/$kept"
         mount --bind "$FRESH_KEEP/$kept" "$root/root/.cache/quorvel/$kept"
     done

@@ -12,16 +12,20 @@
 //   folder    the test's own folder (profiles, downloads)
 //   open(path, options)  a new page at url + path, loaded, with its errors gathered in .errors
 //   restart() closes the browser and starts it again on the same profile (storage kept)
-// The pieces are exported too, for tests that need another arrangement.
+// The pieces are exported too (serve from scripts/web/serve.mjs), for tests that need another
+// arrangement.
 
 import {after, before, describe} from 'node:test';
 import {spawn} from 'node:child_process';
-import {existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync} from 'node:fs';
-import {createServer} from 'node:http';
+import {existsSync, mkdirSync, mkdtempSync, rmSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
-import {extname, join, normalize, resolve, sep} from 'node:path';
+import {join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
+
+import {serve} from '../../scripts/web/serve.mjs';
+
+export {serve};
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const buildFolder = join(here, '..', '..', 'build-web');
@@ -36,69 +40,6 @@ const puppeteer = createRequire(join(nodeModules, 'quorvel.js'))('puppeteer-core
 // Long enough for a loaded machine with 2 cores; a browser that takes longer is stuck.
 export const launchTimeout = 90000;
 export const stepTimeout = 30000;
-
-const types = {
-    '.html': 'text/html; charset=utf-8',
-    '.css': 'text/css; charset=utf-8',
-    '.js': 'text/javascript; charset=utf-8',
-    '.mjs': 'text/javascript; charset=utf-8',
-    '.json': 'application/json',
-    '.wasm': 'application/wasm',
-    '.svg': 'image/svg+xml',
-    '.png': 'image/png',
-    '.ico': 'image/x-icon',
-    '.txt': 'text/plain; charset=utf-8',
-    '.qvl': 'application/octet-stream',
-};
-
-// Serves folder on 127.0.0.1 with no caching. extra maps a path to [type, body] for a page a test
-// makes of its own, or to a folder served below that path (a path ending in '/'); headers(path)
-// gives more headers for an answer. Resolves to {url, close()}.
-export function serve(folder = siteFolder, {extra = {}, headers = () => ({})} = {}) {
-    const root = resolve(folder);
-    const answer = (response, status, head, body) => {
-        response.writeHead(status, {'Cache-Control': 'no-store', ...head});
-        response.end(body);
-    };
-    const server = createServer((request, response) => {
-        let path;
-        try {
-            path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-        } catch {
-            return answer(response, 400, {'Content-Type': 'text/plain'}, 'bad request');
-        }
-        if (Array.isArray(extra[path]))
-            return answer(response, 200, {'Content-Type': extra[path][0], ...headers(path)},
-                          extra[path][1]);
-        let base = root, rest = path;
-        for (const [prefix, target] of Object.entries(extra))
-            if (prefix.endsWith('/') && typeof target === 'string' && path.startsWith(prefix)) {
-                base = resolve(target);
-                rest = path.slice(prefix.length - 1);
-            }
-        const file = normalize(join(base, rest.endsWith('/') ? `${rest}index.html` : rest));
-        try {
-            if (!file.startsWith(base + sep) || !statSync(file).isFile())
-                throw new Error('not served');
-            answer(response, 200, {
-                'Content-Type': types[extname(file)] || 'application/octet-stream',
-                ...headers(path),
-            }, readFileSync(file));
-        } catch {
-            answer(response, 404, {'Content-Type': 'text/plain'}, 'not found');
-        }
-    });
-    return new Promise((done, fail) => {
-        server.once('error', fail);
-        server.listen(0, '127.0.0.1', () => done({
-            url: `http://127.0.0.1:${server.address().port}/`,
-            close: () => new Promise(closed => {
-                server.closeAllConnections();
-                server.close(closed);
-            }),
-        }));
-    });
-}
 
 // A folder of the test's own, removed by removeFolder.
 export function scratch(prefix = 'quorvel-web-') {

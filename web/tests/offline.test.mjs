@@ -1,0 +1,176 @@
+// The page as a web app players come back to: once visited it starts, calculates and saves with
+// no network; a new build replaces every file at once, each open page keeping its own build's
+// files to the end, and the unit list outlives the update; the manifest makes it installable.
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {appendFileSync, cpSync, readdirSync, readFileSync} from 'node:fs';
+import {join, resolve} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+import {fileURLToPath} from 'node:url';
+
+import {calculate, save, siteFiles, started, unitList, waitFor} from './app-steps.mjs';
+import {browserNames, launch, launchTimeout, openPage, removeFolder, scratch, serve, siteFolder}
+    from './browsers.mjs';
+
+const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
+const work = scratch('quorvel-offline-');
+
+// A second build of the site, as the next release would be: every script, style sheet and the
+// page itself a byte different, the module given a custom section (which changes no code), and
+// the service worker with its list made again by the build's own step.
+function nextBuild(siteA) {
+    const siteB = join(work, 'site-b');
+    cpSync(siteA, siteB, {recursive: true});
+    for (const name of readdirSync(siteB)) {
+        const path = join(siteB, name);
+        if (/\.(js|mjs|css)$/.test(name) && name !== 'sw.js')
+            appendFileSync(path, '\n/* B */\n');
+        if (name.endsWith('.html'))
+            appendFileSync(path, '<!-- build B -->\n');
+        if (name.endsWith('.wasm'))
+            appendFileSync(path, Buffer.from([0, 2, 1, 0x42]));
+    }
+    execFileSync('bash', [join(root, 'scripts/web/offline-files.sh'), siteB, work],
+                 {stdio: ['ignore', 'inherit', 'inherit']});
+    return siteB;
+}
+
+const siteB = nextBuild(siteFolder);
+const filesA = siteFiles(siteFolder);
+const filesB = siteFiles(siteB);
+const versionOf = site => /version: '(\w+)'/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1];
+
+// What the page is answered for each file of the site, by SHA-256.
+function hashesSeenBy(page) {
+    return page.evaluate(async paths => {
+        const seen = {};
+        for (const path of paths) {
+            const bytes = await (await fetch(path)).arrayBuffer();
+            const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+            seen[path] = Array.from(digest, byte => byte.toString(16).padStart(2, '0')).join('');
+        }
+        return seen;
+    }, Object.keys(filesB));
+}
+
+// Until a service worker answers the page, and the build it keeps is the one named.
+function keptBy(page, site) {
+    return waitFor(page, async cache => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        return navigator.serviceWorker.controller !== null && !registration.installing &&
+               !registration.waiting && (await caches.keys()).includes(cache);
+    }, 'the service worker', `quorvel-build-${versionOf(site)}`);
+}
+
+after(() => removeFolder(work));
+
+for (const name of browserNames) {
+    describe(`the page offline and updated (${name})`, {timeout: 300000}, () => {
+        let browser, folder;
+        before(async () => {
+            folder = scratch(`quorvel-${name}-`);
+            browser = await launch(name, folder);
+        }, {timeout: launchTimeout});
+        after(async () => {
+            await browser?.close().catch(() => {});
+            removeFolder(folder);
+        });
+
+        test('a page visited once starts, calculates and saves with the network gone',
+             async () => {
+            const host = await serve(siteFolder);
+            const page = await openPage(browser, host.url);
+            await calculate(page);
+            await save(page, 'Before offline');
+            await keptBy(page, siteFolder);
+            // The host gone and the browser's network cut.
+            await host.close();
+            await page.setOfflineMode(true);
+            await page.reload();
+            const [totalDamage, coefficient] = await calculate(page);
+            assert.match(totalDamage, /^\d+-\d+$/);
+            assert.match(coefficient, /^\d/);
+            await save(page, 'While offline');
+            assert.deepEqual(await unitList(page, 2), ['Before offline', 'While offline']);
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        });
+
+        test('a new build replaces every file at once and keeps the unit list', async () => {
+            let host = await serve(siteFolder);
+            const {port} = new URL(host.url);
+            const older = await openPage(browser, host.url);
+            await calculate(older);
+            await save(older, 'Before update');
+            await keptBy(older, siteFolder);
+            assert.deepEqual(await hashesSeenBy(older), filesA);
+
+            // The next build on the same host, found as the browser checks at the next visit;
+            // its worker takes over once all its files have come and matched their list.
+            await host.close();
+            host = await serve(siteB, {port: Number(port)});
+            await older.evaluate(async () => (await navigator.serviceWorker.ready).update());
+            await keptBy(older, siteB);
+
+            const newer = await openPage(browser, host.url);
+            await calculate(newer);
+            assert.deepEqual(await hashesSeenBy(newer), filesB);
+            assert.match(await newer.content(), /<!-- build B -->/);
+            await save(newer, 'After update');
+            // The page opened before the update runs its own build to the end, whole.
+            assert.deepEqual(await hashesSeenBy(older), filesA);
+            await calculate(older);
+            await save(older, 'Older page');
+
+            await older.reload();
+            await calculate(older);
+            assert.deepEqual(await hashesSeenBy(older), filesB);
+            assert.deepEqual(await unitList(newer, 3),
+                             ['Before update', 'After update', 'Older page']);
+            // With no page left on the first build, its files go at the next start.
+            await newer.reload();
+            await started(newer);
+            await waitFor(newer, async () => (await caches.keys())
+                .filter(key => key.startsWith('quorvel-build-')).length === 1,
+                          'the first build dropped');
+            assert.deepEqual([...older.errors, ...newer.errors], []);
+            await Promise.all([older.close(), newer.close()]);
+            await host.close();
+        });
+
+        test('the manifest names the program, its icons and a window of its own', async () => {
+            const host = await serve(siteFolder);
+            const page = await openPage(browser, host.url);
+            const manifest = await page.evaluate(async () => {
+                const link = document.querySelector('link[rel="manifest"]');
+                const response = await fetch(link.href);
+                return {type: response.headers.get('content-type'), ...(await response.json())};
+            });
+            assert.equal(manifest.type, 'application/manifest+json');
+            assert.equal(manifest.name, 'Quorvel info');
+            assert.equal(manifest.display, 'standalone');
+            assert.equal(manifest.start_url, './');
+            for (const size of ['192x192', '512x512']) {
+                const icon = manifest.icons.find(icon => icon.sizes === size);
+                assert.ok(icon, size);
+                const picture = await page.evaluate(async src => {
+                    const image = new Image();
+                    image.src = src;
+                    await image.decode();
+                    return `${image.naturalWidth}x${image.naturalHeight}`;
+                }, icon.src);
+                assert.equal(picture, size);
+            }
+            if (name === 'chromium') {
+                // What Chromium's install reads: it offers the page once the manifest is whole.
+                const session = await page.createCDPSession();
+                const {errors} = await session.send('Page.getAppManifest');
+                assert.deepEqual(errors, []);
+                const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+                assert.deepEqual(installabilityErrors, []);
+            }
+            await page.close();
+            await host.close();
+        });
+    });
+}
