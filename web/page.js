@@ -138,6 +138,7 @@ function Quit(frame, about)
     if (window.closed)
         return;
     frame.hidden = true;
+    document.activeElement?.blur();
     document.title = 'Quorvel info has ended';
     const ended = $('Ended');
     ended.hidden = false;
