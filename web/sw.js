@@ -9,7 +9,7 @@
 // unit list is not here: it lives in the origin's private file system, which no update touches.
 'use strict';
 
-const { version, files } = self.QuorvelBuild;
+const {version, files} = self.QuorvelBuild;
 const cachePrefix = 'quorvel-build-';
 const ownCache = cachePrefix + version;
 // Which build each page or worker was started from, by client id: kept in a cache of its own so
@@ -19,115 +19,139 @@ const pins = new Map();
 
 const scope = new URL(self.registration.scope);
 
-function pathOf(url) {
-  if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return null;
-  const path = decodeURIComponent(url.pathname.slice(scope.pathname.length));
-  return path === '' ? 'index.html' : path;
+function pathOf(url)
+{
+    if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname))
+        return null;
+    const path = decodeURIComponent(url.pathname.slice(scope.pathname.length));
+    return path === '' ? 'index.html' : path;
 }
 
-function keyOf(path) {
-  return new URL(path, scope).href;
+function keyOf(path)
+{
+    return new URL(path, scope).href;
 }
 
-function hex(buffer) {
-  return Array.from(new Uint8Array(buffer), (byte) => byte.toString(16).padStart(2, '0')).join('');
+function hex(buffer)
+{
+    return Array.from(new Uint8Array(buffer), (byte) => byte.toString(16).padStart(2, '0'))
+        .join('');
 }
 
-async function fetchVerified(path, hash) {
-  // Past the HTTP cache, so that the bytes checked are the host's own.
-  const response = await fetch(keyOf(path), { cache: 'no-store' });
-  if (!response.ok) throw new Error(`${path}: ${response.status}`);
-  const digest = await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer());
-  // A host part-way through replacing the files: this install fails and the next visit retries.
-  if (hex(digest) !== hash) throw new Error(`${path} is not this build's file`);
-  return response;
+async function fetchVerified(path, hash)
+{
+    // Checked with the host, so that the bytes are the host's own now; a file the page has just
+    // loaded comes from the HTTP cache when the host says it is unchanged.
+    const response = await fetch(keyOf(path), {cache: 'no-cache'});
+    if (!response.ok)
+        throw new Error(`${path}: ${response.status}`);
+    const digest = await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer());
+    // A host part-way through replacing the files: this install fails and the next visit retries.
+    if (hex(digest) !== hash)
+        throw new Error(`${path} is not this build's file`);
+    return response;
 }
 
-async function precache() {
-  const responses = await Promise.all(
-    Object.entries(files).map(([path, hash]) => fetchVerified(path, hash)),
-  );
-  const cache = await caches.open(ownCache);
-  try {
-    const paths = Object.keys(files);
-    await Promise.all(paths.map((path, i) => cache.put(keyOf(path), responses[i])));
-  } catch (error) {
-    await caches.delete(ownCache);
-    throw error;
-  }
+async function precache()
+{
+    const responses = await Promise.all(
+        Object.entries(files).map(([path, hash]) => fetchVerified(path, hash)),
+    );
+    const cache = await caches.open(ownCache);
+    try {
+        const paths = Object.keys(files);
+        await Promise.all(paths.map((path, i) => cache.put(keyOf(path), responses[i])));
+    } catch (error) {
+        await caches.delete(ownCache);
+        throw error;
+    }
 }
 
 self.addEventListener('install', (event) => {
-  // Taking over at once is safe: the pages already open keep their own build's files.
-  event.waitUntil(precache().then(() => self.skipWaiting()));
+    // Taking over at once is safe: the pages already open keep their own build's files.
+    event.waitUntil(precache().then(() => self.skipWaiting()));
 });
 
-async function pinnedBuild(clientId) {
-  if (!clientId) return undefined;
-  if (!pins.has(clientId)) {
-    const stored = await (await caches.open(pinCache)).match(keyOf(`pin/${clientId}`));
-    if (!stored) return undefined;
-    pins.set(clientId, await stored.text());
-  }
-  return pins.get(clientId);
+async function pinnedBuild(clientId)
+{
+    if (!clientId)
+        return undefined;
+    if (!pins.has(clientId)) {
+        const stored = await (await caches.open(pinCache)).match(keyOf(`pin/${clientId}`));
+        if (!stored)
+            return undefined;
+        pins.set(clientId, await stored.text());
+    }
+    return pins.get(clientId);
 }
 
-async function pin(clientId, build) {
-  pins.set(clientId, build);
-  await (await caches.open(pinCache)).put(keyOf(`pin/${clientId}`), new Response(build));
+async function pin(clientId, build)
+{
+    pins.set(clientId, build);
+    await (await caches.open(pinCache)).put(keyOf(`pin/${clientId}`), new Response(build));
 }
 
 // Drops the caches of builds that no open page or worker was started from, and their pins.
-async function dropUnused() {
-  const live = new Set(
-    (await self.clients.matchAll({ includeUncontrolled: true, type: 'all' })).map((c) => c.id),
-  );
-  const keep = new Set([ownCache, pinCache]);
-  const pinStore = await caches.open(pinCache);
-  for (const request of await pinStore.keys()) {
-    const id = decodeURIComponent(new URL(request.url).pathname.split('/').pop());
-    if (live.has(id)) keep.add(cachePrefix + (await pinnedBuild(id)));
-    else {
-      pins.delete(id);
-      await pinStore.delete(request);
+async function dropUnused()
+{
+    const live = new Set(
+        (await self.clients.matchAll({includeUncontrolled: true, type: 'all'})).map((c) => c.id),
+    );
+    const keep = new Set([ownCache, pinCache]);
+    const pinStore = await caches.open(pinCache);
+    for (const request of await pinStore.keys()) {
+        const id = decodeURIComponent(new URL(request.url).pathname.split('/').pop());
+        if (live.has(id))
+            keep.add(cachePrefix + (await pinnedBuild(id)));
+        else {
+            pins.delete(id);
+            await pinStore.delete(request);
+        }
     }
-  }
-  for (const name of await caches.keys())
-    if (name.startsWith('quorvel-') && !keep.has(name)) await caches.delete(name);
+    for (const name of await caches.keys())
+        if (name.startsWith('quorvel-') && !keep.has(name))
+            await caches.delete(name);
 }
 
 // The pages this worker takes over that no worker answered yet (the first visit, loaded from the
 // host) go on with the files of this build, the one the host was serving.
-async function pinUnanswered() {
-  const open = await self.clients.matchAll({ includeUncontrolled: true, type: 'all' });
-  for (const client of open) if (!(await pinnedBuild(client.id))) await pin(client.id, version);
+async function pinUnanswered()
+{
+    const open = await self.clients.matchAll({includeUncontrolled: true, type: 'all'});
+    for (const client of open)
+        if (!(await pinnedBuild(client.id)))
+            await pin(client.id, version);
 }
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil(
-    pinUnanswered()
-      .then(dropUnused)
-      .then(() => self.clients.claim()),
-  );
+    event.waitUntil(
+        pinUnanswered().then(dropUnused).then(() => self.clients.claim()),
+    );
 });
 
-async function answer(event, path) {
-  const { request } = event;
-  // A page opened now gets this build; anything else the build its page or worker began with.
-  let build = version;
-  if (request.mode !== 'navigate') build = (await pinnedBuild(event.clientId)) ?? version;
-  if (event.resultingClientId) await pin(event.resultingClientId, build);
-  const key = keyOf(path);
-  const cached =
-    (await (await caches.open(cachePrefix + build)).match(key)) ??
-    (await (await caches.open(ownCache)).match(key));
-  return cached ?? fetch(request);
+async function answer(event, path)
+{
+    const {request} = event;
+    // A page opened now gets this build; anything else the build its page or worker began with.
+    let build = version;
+    if (request.mode !== 'navigate')
+        build = (await pinnedBuild(event.clientId)) ?? version;
+    if (event.resultingClientId)
+        await pin(event.resultingClientId, build);
+    const key = keyOf(path);
+    const cached = (await (await caches.open(cachePrefix + build)).match(key)) ??
+                   (await (await caches.open(ownCache)).match(key));
+    return cached ?? fetch(request);
 }
 
 self.addEventListener('fetch', (event) => {
-  if (event.request.method !== 'GET') return;
-  const path = pathOf(new URL(event.request.url));
-  if (path === null || path === 'sw.js' || path.startsWith('pin/')) return;
-  event.respondWith(answer(event, path));
-  if (event.request.mode === 'navigate') event.waitUntil(dropUnused());
+    if (event.request.method !== 'GET')
+        return;
+    const path = pathOf(new URL(event.request.url));
+    // Anything else (a favicon.ico the browser asks for by itself) goes to the host as usual.
+    if (path === null || !Object.hasOwn(files, path))
+        return;
+    event.respondWith(answer(event, path));
+    if (event.request.mode === 'navigate')
+        event.waitUntil(dropUnused());
 });

@@ -1,5 +1,6 @@
 # Sourced by the set-up, package and test scripts: installs from apt what is missing. Defines
-# apt_install_missing, apt_add_architecture, apt_source and apt_source_version, and x11_packages,
+# apt_install_missing, apt_add_architecture, apt_source, apt_source_version and
+# apt_gmp_mpfr_licences, and x11_packages,
 # what the X sessions of x11-session.sh need. Needs nothing from its caller; uses sudo when not
 # run as root.
 APT_SUDO=()
@@ -71,4 +72,24 @@ apt_source_version() {
     apt_source_lists "$1"
     APT_CONFIG=$1/apt/apt.conf apt-get source --print-uris -qq "$2" |
         sed -n "s/.* $2_\(.*\)\.dsc .*/\1/p"
+}
+
+# The licences of GMP and MPFR, unpacked by apt_source into folder $1, copied into folder $2,
+# with SOURCES.txt there naming the Debian source packages they came from.
+apt_gmp_mpfr_licences() {
+    local gmp mpfr
+    gmp=$(apt_source "$1" gmp)
+    mpfr=$(apt_source "$1" mpfr4)
+    mkdir -p "$2"
+    cp "$gmp/debian/copyright" "$2/gmp-copyright.txt"
+    cp "$gmp/COPYING.LESSERv3" "$2/gmp-COPYING.LESSERv3.txt"
+    cp "$gmp/COPYINGv3" "$2/gmp-COPYINGv3.txt"
+    cp "$mpfr/debian/copyright" "$2/mpfr-copyright.txt"
+    cp "$mpfr/COPYING.LESSER" "$2/mpfr-COPYING.LESSER.txt"
+    {
+        echo "GMP: Debian source package gmp" \
+            "$(dpkg-parsechangelog -l "$gmp/debian/changelog" -SVersion)"
+        echo "MPFR: Debian source package mpfr4" \
+            "$(dpkg-parsechangelog -l "$mpfr/debian/changelog" -SVersion)"
+    } >"$2/SOURCES.txt"
 }

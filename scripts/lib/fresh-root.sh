@@ -119,6 +119,13 @@ fresh_template() {
             done
             sed "s/\bbookworm\b/$release/g" "$file" >"$template$file"
         done
+        # The certificate authorities the machine trusts besides Debian's own (a company's
+        # proxy, say), so that the root reaches over HTTPS what the machine reaches (npm's
+        # registry), as a newcomer's machine on the same network would.
+        if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+            cp /usr/local/share/ca-certificates/*.crt "$template/usr/local/share/ca-certificates/"
+            chroot "$template" update-ca-certificates >/dev/null
+        fi
         touch "$template.done"
     fi
     exec {lock}>&-

@@ -4,9 +4,16 @@
 // framing); no guessing a file's type against the one sent; and no address of the page passed on
 // to another site. The WebAssembly type, application/wasm, is in serve.mjs's table of types.
 export const contentSecurityPolicy = [
-    "default-src 'none'", "script-src 'self' 'wasm-unsafe-eval'", "style-src 'self'",
-    "connect-src 'self'", "worker-src 'self'", "img-src 'self' data:", "manifest-src 'self'",
-    "base-uri 'none'", "form-action 'none'", "frame-ancestors 'none'",
+    'default-src \'none\'',
+    'script-src \'self\' \'wasm-unsafe-eval\'',
+    'style-src \'self\'',
+    'connect-src \'self\'',
+    'worker-src \'self\'',
+    'img-src \'self\' data:',
+    'manifest-src \'self\'',
+    'base-uri \'none\'',
+    'form-action \'none\'',
+    'frame-ancestors \'none\'',
 ].join('; ');
 
 export function hostHeaders()

@@ -9,29 +9,20 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/scripts/lib/apt.sh"
 source "$root/scripts/lib/ctest.sh"
-
-# Firefox plays Web Audio only through a sound server, which the tests start on their own.
-apt_install_missing chromium firefox-esr pulseaudio
-# npm comes with Debian's nodejs as a package of its own, with some other Node inside it.
-command -v npm >/dev/null || apt_install_missing npm
+source "$root/scripts/web/wasm-deps.sh"
+source "$root/scripts/web/browser-deps.sh"
 
 site=$(bash "$root/scripts/web/build-web.sh" --tests)
-source "$root/scripts/web/wasm-deps.sh"
 wasm_environment
-quorvel_ctest wasm "$root/build-web/module"
+status=0 failed=()
+quorvel_ctest wasm "$root/build-web/module" || { status=1; failed+=("the core under Node"); }
 
-npm_folder=$root/build-web/npm
-mkdir -p "$npm_folder"
-cp "$root/web/tests/package.json" "$root/web/tests/package-lock.json" "$npm_folder/"
-(cd "$npm_folder" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-
-export QUORVEL_WEB_SITE=$site QUORVEL_WEB_NODE_MODULES=$npm_folder/node_modules
-export QUORVEL_WEB_MODULE_TESTS=$root/build-web/module/web-tests
+browser_dependencies
+export QUORVEL_WEB_SITE=$site QUORVEL_WEB_MODULE_TESTS=$root/build-web/module/web-tests
 # One file at a time, each starting its browsers once: two files' browsers side by side on a
 # machine of two cores would slow each other's timers. Each file has a time-out of its own too.
 files=("$@")
 [[ ${#files[@]} -gt 0 ]] || files=("$root"/web/tests/*.test.mjs)
-status=0 failed=()
 for file in "${files[@]}"; do
     echo "=== $(basename "$file")"
     if ! timeout -k 10 1500 node --test "$file"; then
@@ -40,6 +31,6 @@ for file in "${files[@]}"; do
     fi
 done
 if [[ $status -ne 0 ]]; then
-    echo "FAIL: the browser tests that failed: ${failed[*]}"
+    echo "FAIL: the web tests that failed: ${failed[*]}"
 fi
 exit $status

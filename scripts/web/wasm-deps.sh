@@ -48,6 +48,15 @@ wasm_dependencies() {
                 --disable-shared --with-gmp="$prefix" >/dev/null &&
             emmake make -j "$(nproc)" >/dev/null && emmake make install >/dev/null)
     fi
+    # Their licences, for the page that links them in, with the sources they came from; and
+    # Emscripten's, whose C and C++ libraries the module holds too.
+    if [[ ! -f $prefix/licences/SOURCES.txt ]]; then
+        apt_gmp_mpfr_licences "$work" "$prefix/licences"
+        cp /usr/share/doc/emscripten/copyright "$prefix/licences/emscripten-copyright.txt"
+        echo "Emscripten's C and C++ libraries: Debian source package" \
+            "$(dpkg-query -W -f='${source:Package} ${source:Version}' emscripten)" \
+            >>"$prefix/licences/SOURCES.txt"
+    fi
     # The core's tests throw through GoogleTest's assertions, as they do natively.
     if [[ ! -f $prefix/lib/libgtest.a ]]; then
         emcmake cmake -S /usr/src/googletest -B "$work/googletest" -DCMAKE_BUILD_TYPE=Release \

@@ -13,27 +13,9 @@ source "$root/scripts/lib/apt.sh"
 apt_install_missing zip nsis dpkg-dev
 
 if [[ ${1:-} == --check-reproducible ]]; then
-    first=${QUORVEL_DIST:-$root/dist}
-    second=$(mktemp -d)
-    trap 'rm -rf "$second"' EXIT
-    (umask 022 && TZ=UTC bash "$0")
-    copy=$second/a-much-longer-folder-name/quorvel
-    mkdir -p "$copy/build-cross"
-    (cd "$root" && git ls-files -z --cached --others --exclude-standard |
-        xargs -0 cp --parents -t "$copy")
-    cp -a "$root/build-cross/windows-prefix" "$copy/build-cross/"
-    (umask 002 && TZ=Pacific/Kiritimati QUORVEL_DIST=$second/dist \
-        bash "$copy/scripts/windows/package-windows.sh")
-    status=0
-    for file in "$second"/dist/*; do
-        if cmp -s "$file" "$first/$(basename "$file")"; then
-            echo "reproducible: $(basename "$file") $(sha256sum <"$file" | cut -c1-16)"
-        else
-            echo "NOT reproducible: $(basename "$file")"
-            status=1
-        fi
-    done
-    exit $status
+    source "$root/scripts/lib/reproducible.sh"
+    check_reproducible "$root" scripts/windows/package-windows.sh build-cross/windows-prefix
+    exit
 fi
 
 bash "$root/scripts/windows/build-windows.sh" quorvel

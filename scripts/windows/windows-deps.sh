@@ -52,23 +52,7 @@ windows_dependencies() {
         cmake --install "$work/$name" >/dev/null
     }
     # Their licences, for the downloads that link them in, with the sources they came from.
-    if [[ ! -f $prefix/licences/SOURCES.txt ]]; then
-        local gmp mpfr
-        gmp=$(apt_source "$work" gmp)
-        mpfr=$(apt_source "$work" mpfr4)
-        mkdir -p "$prefix/licences"
-        cp "$gmp/debian/copyright" "$prefix/licences/gmp-copyright.txt"
-        cp "$gmp/COPYING.LESSERv3" "$prefix/licences/gmp-COPYING.LESSERv3.txt"
-        cp "$gmp/COPYINGv3" "$prefix/licences/gmp-COPYINGv3.txt"
-        cp "$mpfr/debian/copyright" "$prefix/licences/mpfr-copyright.txt"
-        cp "$mpfr/COPYING.LESSER" "$prefix/licences/mpfr-COPYING.LESSER.txt"
-        {
-            echo "GMP: Debian source package gmp" \
-                "$(dpkg-parsechangelog -l "$gmp/debian/changelog" -SVersion)"
-            echo "MPFR: Debian source package mpfr4" \
-                "$(dpkg-parsechangelog -l "$mpfr/debian/changelog" -SVersion)"
-        } >"$prefix/licences/SOURCES.txt"
-    fi
+    [[ -f $prefix/licences/SOURCES.txt ]] || apt_gmp_mpfr_licences "$work" "$prefix/licences"
     [[ -f $prefix/lib/libgtest.a ]] ||
         cmake_dependency googletest /usr/src/googletest -DBUILD_GMOCK=OFF
     if [[ ! -f $prefix/lib/libbenchmark.a ]]; then

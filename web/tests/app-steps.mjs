@@ -7,7 +7,8 @@ import {join} from 'node:path';
 import {stepTimeout} from './browsers.mjs';
 
 // Every file of a site but its service worker, by SHA-256.
-export function siteFiles(site) {
+export function siteFiles(site)
+{
     const files = {};
     for (const entry of readdirSync(site, {withFileTypes: true}))
         if (entry.isFile() && entry.name !== 'sw.js')
@@ -17,7 +18,8 @@ export function siteFiles(site) {
 }
 
 // Calls fn in the page until it gives something true; gives that.
-export async function waitFor(page, fn, what, arg) {
+export async function waitFor(page, fn, what, arg)
+{
     const end = Date.now() + stepTimeout;
     for (;;) {
         const value = await page.evaluate(fn, arg).catch(() => undefined);
@@ -30,7 +32,8 @@ export async function waitFor(page, fn, what, arg) {
 }
 
 // Until the window takes input: the page has its module and has drawn the window.
-export function started(page) {
+export function started(page)
+{
     return waitFor(page, () => {
         const frame = document.getElementById('Form1Frame');
         return frame !== null && !frame.inert;
@@ -38,13 +41,12 @@ export function started(page) {
 }
 
 // Clicks Calculate once the page has started; gives the two results.
-export async function calculate(page) {
+export async function calculate(page)
+{
     // A tab behind another draws no frames, and a click waits for one.
     await page.bringToFront();
     await started(page);
-    await page.evaluate(() => {
-        document.getElementById('Edit2').value = '';
-    });
+    await page.evaluate(() => { document.getElementById('Edit2').value = ''; });
     await page.click('#Button2');
     return waitFor(page, () => {
         const total = document.getElementById('Edit2').value;
@@ -54,7 +56,8 @@ export async function calculate(page) {
 
 // The names at the start of the lines of units.qvl in the origin's private file system, once it
 // has at least count lines.
-export function unitList(page, count) {
+export function unitList(page, count)
+{
     return waitFor(page, async count => {
         const root = await navigator.storage.getDirectory();
         const text = await (await (await root.getFileHandle('units.qvl')).getFile()).text();
@@ -64,7 +67,8 @@ export function unitList(page, count) {
 }
 
 // Types the name as a player does and saves; waits for its line.
-export async function save(page, name) {
+export async function save(page, name)
+{
     const before = await page.evaluate(async () => {
         const root = await navigator.storage.getDirectory();
         const file = await root.getFileHandle('units.qvl').catch(() => null);

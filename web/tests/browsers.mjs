@@ -12,8 +12,7 @@
 //   folder    the test's own folder (profiles, downloads)
 //   open(path, options)  a new page at url + path, loaded, with its errors gathered in .errors
 //   restart() closes the browser and starts it again on the same profile (storage kept)
-// The pieces are exported too (serve from scripts/web/serve.mjs), for tests that need another
-// arrangement.
+// The pieces are exported too, for tests that need another arrangement.
 
 import {after, before, describe} from 'node:test';
 import {spawn} from 'node:child_process';
@@ -23,9 +22,7 @@ import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
-import {serve} from '../../scripts/web/serve.mjs';
-
-export {serve};
+import {serve as serveFolder} from '../../scripts/web/serve.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const buildFolder = join(here, '..', '..', 'build-web');
@@ -40,6 +37,12 @@ const puppeteer = createRequire(join(nodeModules, 'quorvel.js'))('puppeteer-core
 // Long enough for a loaded machine with 2 cores; a browser that takes longer is stuck.
 export const launchTimeout = 90000;
 export const stepTimeout = 30000;
+
+// Serves folder, the site folder by default, on 127.0.0.1 on a free port (scripts/web/serve.mjs
+// tells the options); resolves to {url, close()}.
+export function serve(folder = siteFolder, options = {}) {
+    return serveFolder(folder, options);
+}
 
 // A folder of the test's own, removed by removeFolder.
 export function scratch(prefix = 'quorvel-web-') {
@@ -65,12 +68,28 @@ function browserEnvironment(folder) {
     return env;
 }
 
+// The sound server running for each folder, ended before a restart starts the next there, and
+// every one as the test file's process ends, whatever happened to its browser.
+const soundServers = new Map();
+process.on('exit', () => {
+    for (const server of soundServers.values())
+        server.kill('SIGKILL');
+});
+
 // Firefox plays Web Audio only through a sound server: without one its AudioContext stays
 // suspended. A PulseAudio of the test's own, with a sink that plays into nothing, where Debian's
 // pulseaudio is installed; resolves to its process, or null without one.
 async function startSoundServer(env) {
     if (!existsSync('/usr/bin/pulseaudio'))
         return null;
+    const previous = soundServers.get(env.XDG_RUNTIME_DIR);
+    if (previous && previous.exitCode === null && previous.signalCode === null) {
+        const ended = new Promise(done => previous.once('exit', done));
+        previous.kill('SIGKILL');
+        await ended;
+    }
+    const socket = join(env.XDG_RUNTIME_DIR, 'pulse', 'native');
+    rmSync(socket, {force: true});
     const server = spawn('/usr/bin/pulseaudio',
                          ['-n', '--daemonize=no', '--exit-idle-time=-1', '--log-target=stderr',
                           '-L', 'module-null-sink', '-L', 'module-native-protocol-unix',
@@ -78,7 +97,7 @@ async function startSoundServer(env) {
                          {env, stdio: ['ignore', 'ignore', 'pipe']});
     let log = '';
     server.stderr.on('data', data => { log += data; });
-    const socket = join(env.XDG_RUNTIME_DIR, 'pulse', 'native');
+    soundServers.set(env.XDG_RUNTIME_DIR, server);
     const deadline = Date.now() + stepTimeout;
     while (!existsSync(socket)) {
         if (server.exitCode !== null || Date.now() > deadline) {

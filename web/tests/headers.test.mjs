@@ -8,22 +8,30 @@ import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
 import {calculate, save, siteFiles, unitList} from './app-steps.mjs';
-import {browserNames, launch, launchTimeout, openPage, removeFolder, scratch, serve, siteFolder}
-    from './browsers.mjs';
+import {
+    browserNames,
+    launch,
+    launchTimeout,
+    openPage,
+    removeFolder,
+    scratch,
+    serve,
+    siteFolder
+} from './browsers.mjs';
 
 const policy = [
-    "default-src 'none'",
-    "script-src 'self' 'wasm-unsafe-eval'",
-    "style-src 'self'",
-    "connect-src 'self'",
-    "worker-src 'self'",
-    "img-src 'self' data:",
-    "manifest-src 'self'",
-    "base-uri 'none'",
-    "form-action 'none'",
+    'default-src \'none\'',
+    'script-src \'self\' \'wasm-unsafe-eval\'',
+    'style-src \'self\'',
+    'connect-src \'self\'',
+    'worker-src \'self\'',
+    'img-src \'self\' data:',
+    'manifest-src \'self\'',
+    'base-uri \'none\'',
+    'form-action \'none\'',
 ];
 // What a header can say and a <meta> cannot.
-const headerOnly = ["frame-ancestors 'none'"];
+const headerOnly = ['frame-ancestors \'none\''];
 
 const types = {
     html: /^text\/html(;|$)/,
@@ -39,7 +47,8 @@ const directives = text => text.split(';').map(part => part.trim().replace(/\s+/
 
 // What a host that knows nothing of the page sends: no security header, the common types, and a
 // generic one for the rest (a JavaScript type for .mjs too, without which no module loads).
-function carelessHeaders(path) {
+function carelessHeaders(path)
+{
     const extension = path.split('.').pop();
     if (['js', 'mjs'].includes(extension))
         return {'Content-Type': 'application/javascript'};
@@ -49,7 +58,8 @@ function carelessHeaders(path) {
 }
 
 // Asks for path as it stands: fetch() would take the dots out of it first.
-function statusOf(url, path) {
+function statusOf(url, path)
+{
     return new Promise((done, fail) => {
         get({host: '127.0.0.1', port: new URL(url).port, path}, response => {
             response.resume();
@@ -60,9 +70,7 @@ function statusOf(url, path) {
 
 describe('the local server', () => {
     let host;
-    before(async () => {
-        host = await serve(siteFolder);
-    });
+    before(async () => { host = await serve(siteFolder); });
     after(() => host.close());
 
     test('sends each file with its type, nosniff and the page policy', async () => {
@@ -85,7 +93,7 @@ describe('the local server', () => {
     });
 });
 
-test("the page's own policy is the one the host is asked to send", () => {
+test('the page\'s own policy is the one the host is asked to send', () => {
     const html = readFileSync(join(siteFolder, 'index.html'), 'utf8');
     const meta = /<meta http-equiv="Content-Security-Policy" content="([^"]*)"/i.exec(html);
     assert.ok(meta, 'index.html has a Content-Security-Policy <meta>');
@@ -108,31 +116,29 @@ for (const name of browserNames) {
 
         test('the page computes and saves, and its policy still refuses inline script',
              async () => {
-            const wasm = await fetch(`${host.url}quorvel.wasm`);
-            assert.equal(wasm.headers.get('content-type'), 'application/octet-stream');
-            const page = await openPage(browser, host.url);
-            const [totalDamage, coefficient] = await calculate(page);
-            assert.match(totalDamage, /^\d+-\d+$/);
-            assert.match(coefficient, /^\d/);
-            await save(page, 'No headers');
-            assert.deepEqual(await unitList(page, 1), ['No headers']);
-            const injected = await page.evaluate(async () => {
-                const script = document.createElement('script');
-                script.textContent = 'document.body.dataset.injected = "ran"';
-                const refused = new Promise(done => document.addEventListener(
-                    'securitypolicyviolation', event => done(event.violatedDirective),
-                    {once: true}));
-                document.head.append(script);
-                const verdict = await Promise.race(
-                    [refused, new Promise(done => setTimeout(done, 5000, 'no verdict'))]);
-                return document.body.dataset.injected ?? verdict;
-            });
-            assert.match(injected, /^script-src/);
-            // The module's streaming compile refuses a file not sent as WebAssembly; the page
-            // compiles it from its bytes instead, which is not an error of the page.
-            assert.deepEqual(page.errors.filter(error => !/wasm streaming|MIME type/i.test(error)),
-                             []);
-            await page.close();
-        });
+                 const wasm = await fetch(`${host.url}quorvel.wasm`);
+                 assert.equal(wasm.headers.get('content-type'), 'application/octet-stream');
+                 const page = await openPage(browser, host.url);
+                 const [totalDamage, coefficient] = await calculate(page);
+                 assert.match(totalDamage, /^\d+-\d+$/);
+                 assert.match(coefficient, /^\d/);
+                 await save(page, 'No headers');
+                 assert.deepEqual(await unitList(page, 1), ['No headers']);
+                 assert.deepEqual(page.errors, []);
+                 const injected = await page.evaluate(async () => {
+                     const script = document.createElement('script');
+                     script.textContent = 'document.body.dataset.injected = "ran"';
+                     const refused =
+                         new Promise(done => document.addEventListener(
+                                         'securitypolicyviolation',
+                                         event => done(event.violatedDirective), {once: true}));
+                     document.head.append(script);
+                     const verdict = await Promise.race(
+                         [refused, new Promise(done => setTimeout(done, 5000, 'no verdict'))]);
+                     return document.body.dataset.injected ?? verdict;
+                 });
+                 assert.match(injected, /^script-src/);
+                 await page.close();
+             });
     });
 }
