@@ -1,126 +1,72 @@
-// Calculate through the window: the figures in the boxes, a click, and the two results to the
-// last digit, for the published table and for a sample across the domain. The sample's texts are
-// the native core's on x86-64 (its 80-bit arithmetic), printed once and kept here.
-
+// Calculate as the page's script calls it: the site's own module, loaded under the page's
+// Content-Security-Policy, in each browser. The core's digits are proved by the digest; these
+// cases prove what the binding adds: the figures' names, the separator, the refusal of a figure
+// outside its box's range.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
 import {withBrowsers} from './browsers.mjs';
-import {ClickAt, OpenPage, SetFigures, Value} from './window.mjs';
 
-// Figures in the order DamageMin, DamageMax, AttackSkill, DefenseSkill, HitPoints, Quantity,
-// EnemyDefenseSkill; the separator; the total damage and the coefficient.
-const Published = [
-    [[1, 1, 1, 1, 1, 1, 1], '1-1', '1'],
-    [[1, 1, 1, 1, 1, 1, 20], '1-1', '1'],
-    [[1, 1, 1, 1, 1, 1, 17], '1-1', '1'],
-    [[9, 9, 1, 1, 1, 25, 9], '116-116', '0.111111111111111'],
-    [[1, 1, 1, 1, 1, 100, 14], '22-22', '1'],
-    [[2, 3, 5, 5, 10, 20, 3], '44-67', '4.33333333333333'],
-    [[3, 1, 1, 1, 1, 1, 1], '3-1', '0.5'],
-    [[2, 4, 10, 5, 25, 1, 1], '3-6', '8'],
-    [[100, 100, 100, 1, 1, 1, 1], '694-694', '0.00142857142857143'],
-    [[1, 1, 1, 100, 500, 1, 1], '1-1', '3500'],
-    [[100, 100, 100, 100, 500, 9999, 1], '6939306-6939306', '5'],
-    [[1, 100, 100, 100, 500, 9999, 100], '9999-999900', '9.91501416430595'],
-    [[5, 5, 2, 1, 1, 5, 8], '15-15', '0.2'],
-    [[42, 43, 1, 2, 356, 1, 1], '42-43', '8.84444444444445'],
-    [[44, 45, 100, 100, 472, 1, 1], '305-312', '10.6237942122187'],
+const names = ['DamageMin', 'DamageMax', 'AttackSkill', 'DefenseSkill', 'HitPoints', 'Quantity',
+               'EnemyDefenseSkill'];
+const figures = values => Object.fromEntries(names.map((name, i) => [name, values[i]]));
+
+// Figures in the order of names, the separator, and the two texts the window shows.
+const cases = [
+    [[1, 1, 1, 1, 1, 1, 1], '.', '1-1', '1'],
+    [[2, 3, 5, 5, 10, 20, 3], '.', '44-67', '4.33333333333333'],
+    [[2, 3, 5, 5, 10, 20, 3], ',', '44-67', '4,33333333333333'],
+    [[1, 1, 1, 1, 1, 100, 14], '.', '22-22', '1'],
+    [[3, 1, 1, 1, 1, 1, 1], ',', '3-1', '0,5'],
+    [[100, 100, 100, 1, 1, 1, 1], '.', '694-694', '0.00142857142857143'],
+    [[1, 100, 100, 100, 500, 9999, 100], ',', '9999-999900', '9,91501416430595'],
+    [[42, 43, 1, 2, 356, 1, 1], '.', '42-43', '8.84444444444445'],
+    [[44, 45, 100, 100, 472, 1, 1], '.', '305-312', '10.6237942122187'],
+    // Any separator text but one character gives the point.
+    [[2, 3, 5, 5, 10, 20, 3], '', '44-67', '4.33333333333333'],
+    [[2, 3, 5, 5, 10, 20, 3], ',.', '44-67', '4.33333333333333'],
 ];
 
-const Sample = [
-    [[34, 43, 1, 51, 313, 9999, 52], '.', '1-1', '31.75'],
-    [[83, 51, 9, 46, 500, 1588, 86], ',', '1-1', '18,252427184466'],
-    [[24, 79, 46, 48, 202, 5636, 60], '.', '21642-71239', '4.05699481865285'],
-    [[52, 31, 88, 46, 236, 783, 32], ',', '177521-105830', '3,41153846153846'],
-    [[36, 80, 100, 65, 472, 1836, 66], '.', '200931-446515', '5.69458128078818'],
-    [[37, 80, 100, 95, 217, 9055, 73], ',', '877791-1897927', '3,55256723716381'],
-    [[73, 37, 25, 92, 11, 1014, 66], '.', '1-1', '0.518248175182482'],
-    [[18, 2, 49, 80, 293, 7745, 89], ',', '1-1', '43,5641025641026'],
-    [[93, 26, 48, 98, 191, 9999, 25], '.', '2213178-618738', '5.71304347826087'],
-    [[27, 79, 10, 76, 500, 1581, 24], ',', '6829-19983', '33,0952380952381'],
-    [[41, 65, 32, 64, 50, 4977, 75], '.', '1-1', '1.57142857142857'],
-    [[54, 6, 2, 92, 306, 5265, 87], ',', '1-1', '60,4545454545455'],
-    [[1, 84, 21, 33, 167, 2694, 77], '.', '1-1', '5.17708333333333'],
-    [[6, 11, 58, 75, 50, 5557, 57], ',', '35342-64794', '7,23684210526316'],
-    [[62, 39, 58, 75, 182, 3871, 92], '.', '1-1', '4.42920353982301'],
-    [[64, 46, 16, 72, 101, 6937, 100], ',', '1-1', '5,01869158878505'],
-    [[83, 20, 49, 97, 384, 9999, 29], '.', '1825817-439955', '12.960396039604'],
-    [[62, 58, 17, 94, 500, 3492, 55], ',', '1-1', '27,4380165289256'],
-    [[57, 29, 89, 49, 384, 1125, 10], '.', '368077-187267', '5.55882352941176'],
-    [[46, 5, 37, 90, 7, 5697, 8], ',', '718049-78048', '0,536585365853659'],
-    [[48, 23, 22, 37, 127, 8165, 81], '.', '1-1', '4.97560975609756'],
-    [[18, 11, 84, 19, 373, 6702, 33], ',', '489782-299311', '9,17241379310345'],
-    [[55, 91, 54, 86, 493, 919, 81], '.', '1-1', '9.8252427184466'],
-    [[42, 87, 7, 15, 265, 92, 77], ',', '1-1', '5,52747252747253'],
-    [[18, 91, 50, 18, 142, 9999, 60], '.', '71992-363963', '1.35321100917431'],
-    [[50, 91, 49, 42, 500, 1837, 90], ',', '1-1', '6,35379061371841'],
-    [[24, 22, 81, 9, 42, 8388, 64], '.', '406650-372762', '0.477611940298507'],
-    [[41, 88, 59, 89, 375, 9613, 68], ',', '181301-389134', '8,14041095890411'],
-    [[20, 60, 85, 26, 134, 5725, 73], '.', '196940-590820', '1.40573770491803'],
-    [[71, 97, 88, 100, 165, 2429, 65], ',', '410452-560758', '2,19165085388994'],
-    [[23, 27, 58, 33, 494, 3576, 81], '.', '1-1', '13.1428571428571'],
-    [[70, 85, 80, 8, 413, 193, 30], ',', '54040-65620', '1,36080178173719'],
-    [[88, 100, 5, 29, 357, 9999, 28], '.', '1-1', '8.01639344262295'],
-    [[79, 47, 6, 13, 500, 270, 64], ',', '1-1', '10,4705882352941'],
-    [[5, 75, 58, 69, 86, 6503, 15], '.', '116403-1746055', '2.46927374301676'],
-    [[32, 19, 10, 74, 53, 6999, 88], ',', '1-1', '7,2'],
-    [[20, 31, 35, 55, 99, 8153, 34], '.', '172843-267907', '5.37974683544304'],
-    [[46, 51, 20, 84, 279, 53, 37], ',', '1-1', '15,8962264150943'],
-    [[44, 31, 49, 31, 60, 5377, 64], '.', '23658-16668', '1.16326530612245'],
-    [[42, 82, 4, 86, 287, 5571, 98], ',', '1-1', '23,25'],
-    [[17, 85, 35, 69, 119, 9999, 10], '.', '424957-2124787', '3.86708860759494'],
-    [[81, 88, 52, 90, 500, 8382, 44], ',', '1004834-1091671', '9,19540229885057'],
-    [[99, 50, 50, 72, 8, 5978, 12], '.', '1941176-980392', '0.140939597315436'],
-    [[100, 13, 66, 7, 33, 1027, 57], ',', '158158-20560', '0,164285714285714'],
-    [[29, 25, 93, 94, 39, 1408, 15], '.', '231925-199936', '1.45762711864407'],
-    [[75, 5, 74, 58, 216, 1661, 39], ',', '386182-25745', '4,45622119815668'],
-    [[29, 29, 61, 53, 355, 9916, 53], '.', '425594-425594', '10.9851851851852'],
-    [[70, 16, 21, 50, 371, 4519, 35], ',', '50612-11568', '15,2989690721649'],
+// Each figure just outside its range, one at a time.
+const outside = [
+    ['DamageMin', 0], ['DamageMax', 101], ['AttackSkill', 0], ['DefenseSkill', 101],
+    ['HitPoints', 501], ['Quantity', 10000], ['EnemyDefenseSkill', -5],
 ];
+
+// Calculate(figures, separator) in the page: its texts, or the name and message it threw.
+function calculate(page, values, separator) {
+    return page.evaluate(async (figures, separator) => {
+        const {default: createQuorvel} = await import('./quorvel.mjs');
+        globalThis.quorvel ??= await createQuorvel();
+        try {
+            return globalThis.quorvel.Calculate(figures, separator);
+        } catch (error) {
+            return {thrown: error.name, message: error.message};
+        }
+    }, figures(values), separator);
+}
 
 withBrowsers('Calculate', context => {
     let page;
-    test('opens', async () => {
-        page = await OpenPage(context, {language: 'en-US'});
-    });
 
-    test('the published table, with either separator', async () => {
-        for (const separator of ['.', ',']) {
-            await page.evaluate(language => globalThis.QuorvelSetLanguage(language),
-                                separator === '.' ? 'en-US' : 'de-DE');
-            for (const [figures, damage, coefficient] of Published) {
-                await SetFigures(page, figures.map(String));
-                await ClickAt(page, 'Button2');
-                const expected = coefficient.replace('.', separator);
-                assert.equal(await Value(page, 'Edit2'), damage, figures.join());
-                assert.equal(await Value(page, 'Edit3'), expected, figures.join());
-            }
-        }
-    });
-
-    test('a sample across the domain, as the native core gives it', async () => {
-        for (const [figures, separator, damage, coefficient] of Sample) {
-            await page.evaluate(language => globalThis.QuorvelSetLanguage(language),
-                                separator === '.' ? 'en-US' : 'de-DE');
-            await SetFigures(page, figures.map(String));
-            await page.click('#Button2');
-            assert.deepEqual([await Value(page, 'Edit2'), await Value(page, 'Edit3')],
-                             [damage, coefficient], figures.join());
-        }
-    });
-
-    test('each result shows its first character', async () => {
-        await page.evaluate(() => globalThis.QuorvelSetLanguage('en-US'));
-        await SetFigures(page, ['100', '100', '100', '1', '1', '1', '1']);
-        await ClickAt(page, 'Button2');
-        for (const id of ['Edit2', 'Edit3'])
-            assert.deepEqual(await page.$eval(`#${id}`, box => [box.selectionStart,
-                                                                 box.scrollLeft]), [0, 0], id);
-    });
-
-    test('closes', async () => {
+    test('gives the window\'s texts, loaded under the page\'s policy', async () => {
+        page = await context.open('index.html');
+        for (const [values, separator, total, coefficient] of cases)
+            assert.deepEqual(await calculate(page, values, separator),
+                             {TotalDamageText: total, CoefficientText: coefficient},
+                             `${values} with ${JSON.stringify(separator)}`);
         assert.deepEqual(page.errors, []);
-        await page.close();
+    });
+
+    test('refuses a figure outside its range', async () => {
+        for (const [name, value] of outside) {
+            const values = names.map(other => (other === name ? value : 1));
+            const result = await calculate(page, values, '.');
+            assert.equal(result.thrown, 'RangeError', `${name} ${value}`);
+            assert.match(result.message, new RegExp(`^${name} must lie in 1\\.\\.`));
+        }
+        // The module still calculates after each refusal.
+        assert.deepEqual(await calculate(page, [2, 3, 5, 5, 10, 20, 3], '.'),
+                         {TotalDamageText: '44-67', CoefficientText: '4.33333333333333'});
     });
 });
