@@ -102,11 +102,11 @@ withBrowsers('The page on a phone', context => {
             touchAction, getComputedStyle(document.body).touchAction]), ['auto', 'auto']);
     });
 
-    test('the window is drawn to the width of the screen, its controls in their places', async () => {
+    test('the window is drawn to the screen\'s width, its controls in their places', async () => {
         const frame = await Box(page, '#Form1Frame');
         scale = frame.width / WindowSize[0];
-        assert.ok(Math.abs(frame.left - MarginPx) < 0.5 && Math.abs(frame.right - (360 - MarginPx)) <
-                  0.5, JSON.stringify(frame));
+        assert.ok(Math.abs(frame.left - MarginPx) < 0.5 &&
+                  Math.abs(frame.right - (360 - MarginPx)) < 0.5, JSON.stringify(frame));
         assert.ok(Math.abs(frame.height - WindowSize[1] * scale) < 0.5, JSON.stringify(frame));
         assert.ok(frame.bottom <= 740, JSON.stringify(frame));
         const client = await Box(page, '#Form1');
@@ -199,7 +199,8 @@ withBrowsers('The page on a phone', context => {
                   `${steps} steps in ${held} ms`);
     });
 
-    test('the figure boxes ask for a numeric keyboard; a hardware one keeps the rules', async () => {
+    test('the figure boxes ask for a numeric keyboard; a hardware one keeps the rules',
+         async () => {
         await page.focus('#SpinEdit3');
         for (const n of [1, 2, 3, 4, 5, 6, 7])
             assert.equal(await page.$eval(`#SpinEdit${n}`, box => box.inputMode), 'numeric');
