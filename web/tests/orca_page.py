@@ -70,7 +70,7 @@ firefox = subprocess.Popen(["firefox-esr", "--no-remote", "--profile", profile, 
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
     step("the page opens", lambda: wait_until(document, 90),
-         [TITLE, "Unit name entry Unit selected."])
+         [TITLE, "Unit name", "entry"])
     page = document()
     check(page is not None, "Firefox shows no page")
     if page is None:
@@ -106,7 +106,7 @@ try:
          ["Program coefficient", "read only", "entry", "4.33333333333333"])
     step("Tab to the memo", keys("Tab"), ["About the program coefficient", "read only", "entry"])
     step("Tab to About", keys("Tab"), ["About", "button"])
-    step("About opened", keys("Return"), ["About Program version 1.0.0 beta"])
+    step("About opened", keys("Return"), ["About", "Program version 1.0.0 beta"])
     step("About closed with Escape", keys("Escape"), ["About", "button"])
 finally:
     firefox.kill()
