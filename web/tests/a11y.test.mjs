@@ -189,10 +189,16 @@ withBrowsers('Accessibility', context => {
             assert.equal(await Focused(page), 'ErrorBoxOK', close);
             if (close === 'Enter')
                 assert.deepEqual(await Violations(page), []);
+            // The focus comes back with the box's close event, which comes a while after the
+            // box has closed.
+            await page.evaluate(() => {
+                const box = document.getElementById('ErrorBox');
+                globalThis.ErrorBoxClosed = new Promise(done => box.addEventListener(
+                    'close', () => setTimeout(done), {once: true}));
+            });
             await page.keyboard.press(close);
-            // The focus comes back with the box's close event, which follows its closing.
-            await page.waitForFunction(() => !document.getElementById('ErrorBox').open &&
-                                             document.activeElement.id === 'Button3');
+            await page.evaluate(() => globalThis.ErrorBoxClosed);
+            assert.equal(await Focused(page), 'Button3', `closed with ${close}`);
         }
     });
 
