@@ -12,7 +12,7 @@ import {before, test} from 'node:test';
 
 import {nodeModules, withBrowsers} from './browsers.mjs';
 import {setList} from './storage-page.mjs';
-import {Focused, OpenPage, Value} from './window.mjs';
+import {Focused, OpenPage, SetFigures, Value} from './window.mjs';
 
 // axe-core from the pinned npm package, served from the page's own origin: the page's policy lets
 // no other script in.
@@ -151,9 +151,8 @@ withBrowsers('Accessibility', context => {
 
     test('the results are said after each Calculate, the same ones again too', async () => {
         const said = [];
-        await page.$eval('#SpinEdit3', box => {
-            box.value = '5';
-        });
+        // The published table's first row.
+        await SetFigures(page, ['1', '1', '1', '1', '1', '1', '1']);
         for (const key of ['Enter', ' ']) {
             await page.focus('#Button2');
             await page.keyboard.press(key);
