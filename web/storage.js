@@ -42,7 +42,7 @@ export function chosenFile() {
 }
 
 // Asks again for the right to write the player's file where the browser has forgotten it (a new
-// visit); that needs the click of the button that saves, so it is asked before anything waits.
+// visit). The browser asks the player only within a few seconds of a click, here Save's own.
 async function allowWriting(file) {
     if (await file.queryPermission({ mode: 'readwrite' }) === 'granted')
         return;
