@@ -2,6 +2,7 @@
 // shows what they return.
 
 import createQuorvel from './quorvel.mjs';
+import {Announce} from './a11y.js';
 import {Beep, CloseBeep} from './beep.js';
 import {ShowError} from './errorbox.js';
 import {TSpinEdit} from './spinedit.js';
@@ -76,8 +77,8 @@ function Start(module)
         }, separator);
         ShowResult($('Edit2'), result.TotalDamageText);
         ShowResult($('Edit3'), result.CoefficientText);
-        $('ResultNotice').textContent = `Total damage ${result.TotalDamageText}, ` +
-                                        `Program coefficient ${result.CoefficientText}`;
+        Announce(`Total damage ${result.TotalDamageText}, ` +
+                 `Program coefficient ${result.CoefficientText}`);
     });
 
     $('Button3').addEventListener('click', async () => {
