@@ -45,7 +45,8 @@ Function ${un}CloseTheProgram
 running:
     ExecWait '"$PLUGINSDIR\uninstall-helper.exe" running "$INSTDIR\quorvel.exe"' $0
     StrCmp $0 1 0 done
-    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} is running. Close it, then choose Retry." /SD IDCANCEL IDRETRY running
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+        "${PRODUCT} is running. Close it, then choose Retry." /SD IDCANCEL IDRETRY running
     SetErrorLevel 2
     Quit
 done:
@@ -97,11 +98,14 @@ Section
     IfErrors listFailed
     FileClose $0
     DetailPrint "Created an empty unit list, $DOCUMENTS\units.qvl"
-    MessageBox MB_OK|MB_ICONINFORMATION "An empty unit list was created: $DOCUMENTS\units.qvl" /SD IDOK
+    MessageBox MB_OK|MB_ICONINFORMATION "An empty unit list was created: $DOCUMENTS\units.qvl" \
+        /SD IDOK
     Goto listDone
 listFailed:
     DetailPrint "Could not create the unit list $DOCUMENTS\units.qvl"
-    MessageBox MB_OK|MB_ICONEXCLAMATION "The unit list could not be created: $DOCUMENTS\units.qvl$\r$\nSave needs that file: create an empty file of that name, or allow the installer to write in Documents." /SD IDOK
+    MessageBox MB_OK|MB_ICONEXCLAMATION "The unit list could not be created: \
+        $DOCUMENTS\units.qvl$\r$\nSave needs that file: create an empty file of that name, or \
+        allow the installer to write in Documents." /SD IDOK
     SetErrorLevel 3
     Goto listDone
 listExists:
@@ -120,7 +124,8 @@ listDone:
     ; once, with 0, leaving that copy there: run in place, it ends when its work does, with that
     ; work's exit code, and its helper removes it.
     WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" _?=$INSTDIR'
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" \
+        '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "QuorvelFolderMade" $FolderMade
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "QuorvelLicencesMade" $LicencesMade
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
@@ -227,7 +232,8 @@ shortcutKept:
     ; uninstall again once it is free.
     StrCmp $R0 "" removed
     DetailPrint "Could not remove $R0"
-    MessageBox MB_OK|MB_ICONEXCLAMATION "Could not remove $R0$\r$\n${PRODUCT} stays among the installed programs: close whatever uses it, then uninstall again." /SD IDOK
+    MessageBox MB_OK|MB_ICONEXCLAMATION "Could not remove $R0$\r$\n${PRODUCT} stays among the \
+        installed programs: close whatever uses it, then uninstall again." /SD IDOK
     SetErrorLevel 4
     Goto done
 removed:
@@ -256,6 +262,7 @@ removed:
     Call un.ListFolder
     StrCmp $R1 "" done
     DetailPrint "Kept in $INSTDIR, not installed there:$R1"
-    MessageBox MB_OK|MB_ICONINFORMATION "${PRODUCT} was uninstalled. These files in $INSTDIR were not installed with it and stay there:$R1" /SD IDOK
+    MessageBox MB_OK|MB_ICONINFORMATION "${PRODUCT} was uninstalled. These files in $INSTDIR \
+        were not installed with it and stay there:$R1" /SD IDOK
 done:
 SectionEnd
