@@ -374,6 +374,40 @@ helper_ended "the quiet uninstall from Games\\Quorvel"
 [[ $(ls -A "$profile/Games") == saved.txt ]] ||
     fail "the uninstall from Games\\Quorvel left in Games: $(ls -A "$profile/Games")"
 
+# The entry's UninstallString is the uninstaller alone, as package managers read it: with /S
+# appended, as Chocolatey runs it, and as a player double-clicks it (each button pressed), the
+# uninstaller copies itself into the temp folder and ends at once; the copy removes the install,
+# and its helper the copy once it has ended. The temp folder keeps the marker, and at most one
+# file besides.
+temp_keeps_one() {
+    [[ $(cat "$temp/marker.txt") == "the test's own"$'\r' ]] || fail "$1: changed the marker"
+    left=$(ls -A "$temp" | grep -vx marker.txt) || true
+    [[ $(wc -l <<<"$left") -le 1 && ( -z $left || -f $temp/$left ) ]] ||
+        fail "$1: left in the temp folder: ${left//$'\n'/ }"
+}
+by_copy_uninstalled() {
+    for _ in $(seq 300); do [[ -e $installed ]] || break; sleep 0.1; done
+    helper_ended "$1"
+    for _ in $(seq 100); do pgrep -f 'Un(_.)?\.exe' >/dev/null || break; sleep 0.1; done
+    [[ ! -e $installed ]] || fail "$1: left behind: $(find "$installed")"
+    [[ -e "$programs/Quorvel info.lnk" ]] && fail "$1: the shortcut is still there"
+    win reg query "$key" >/dev/null 2>&1 && fail "$1: still in the installed programs"
+    temp_keeps_one "$1"
+}
+timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || fail "the install before /S appended failed"
+command=$(win reg query "$key" /v UninstallString 2>/dev/null | tr -d '\r' |
+    sed -n 's/^ *UninstallString  *REG_SZ  *//p')
+[[ $command == "\"$install_dir\\uninstall.exe\"" ]] ||
+    fail "the entry's UninstallString is '$command'"
+through_cmd "$command /S" || fail "the uninstall by UninstallString with /S ended with $?"
+by_copy_uninstalled "the uninstall by UninstallString with /S"
+timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S ||
+    fail "the install before the double-click failed"
+words=$(timeout 120 "${wine[@]}" "$SCRATCH/dialogs.exe" 100 "$command" | tr -d '\r') ||
+    fail "the uninstall by double-click ended with $?"
+[[ -z $words ]] || fail "the uninstall by double-click said '$words'"
+by_copy_uninstalled "the uninstall by double-click"
+
 # What all those uninstalls left in the temp folder: besides the marker, at most one file, which,
 # started by hand with or without /S, removes nothing of an install and nothing of the temp
 # folder; and the uninstaller copied there, as NSIS copies it when started without _?=, does the
