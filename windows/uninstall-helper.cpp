@@ -20,8 +20,6 @@
 #include <tlhelp32.h>
 
 #include <cwchar>
-#include <cwctype>
-#include <string>
 
 namespace {
 
@@ -154,21 +152,22 @@ void WaitForStarter(const wchar_t *file)
 
 int RemoveCopy(const wchar_t *file, DWORD high, DWORD low, DWORD size)
 {
-    const std::wstring path = file;
-    const size_t slash = path.find_last_of(L"\\/");
-    if (slash == std::wstring::npos)
+    wchar_t folder[MAX_PATH + 16];
+    if (std::swprintf(folder, sizeof folder / sizeof folder[0], L"%ls", file) < 0)
         return Usage;
-    const std::wstring folder = path.substr(0, slash);
-    std::wstring name = folder.substr(folder.find_last_of(L"\\/") + 1);
-    for (wchar_t &c : name)
-        c = wchar_t(std::towlower(c));
+    wchar_t *slash = std::wcsrchr(folder, L'\\');
+    if (!slash)
+        return Usage;
+    *slash = L'\0';
+    const wchar_t *name = std::wcsrchr(folder, L'\\');
+    name = name ? name + 1 : folder;
+    const size_t length = std::wcslen(name);
     // Only NSIS's own folder of the copy.
-    if (name.size() < 8 || name.compare(0, 4, L"~nsu") != 0 ||
-        name.compare(name.size() - 4, 4, L".tmp") != 0)
+    if (length < 8 || _wcsnicmp(name, L"~nsu", 4) != 0 || _wcsicmp(name + length - 4, L".tmp") != 0)
         return Usage;
     WaitForStarter(file);
     if (RemoveFile(file, high, low, size))
-        RemoveDirectoryW(folder.c_str());
+        RemoveDirectoryW(folder);
     return Done;
 }
 
