@@ -182,26 +182,27 @@ Var Registered
 ; and its folder when the installer made it and it is empty, once the uninstaller has ended. A new
 ; install's uninstall.exe, written over it meanwhile, has another time and stays. The helper stays
 ; in the temp folder, under one name, so that each uninstall replaces the last one's; it is put
-; there once, and its name is left in $0.
+; there once, and its name is left in $0. The last uninstall's helper, which holds that file
+; while it runs, ends within 30 seconds of its uninstaller: waited for $6 tenths of a second at
+; most, and then started as it is.
 Var HelperLeft
 Function un.LeaveHelper
     StrCpy $0 "$TEMP\${PRODUCT} uninstall helper.exe"
     StrCmp $HelperLeft 1 done
-    ; The last uninstall's helper ends within 30 seconds of its uninstaller.
     StrCpy $4 0
 taken:
     Delete $0
     IfFileExists $0 0 free
     IntOp $4 $4 + 1
-    IntCmp $4 300 done
+    IntCmp $4 $6 done
     Sleep 100
     Goto taken
 free:
     File "/oname=$0" "${HELPER}"
+done:
     StrCpy $HelperLeft 1
     ; A process's working folder cannot be removed: the helper's is the temp folder.
     SetOutPath "$TEMP"
-done:
 FunctionEnd
 
 ; Sets $1:$2 to the last write time of file $0 and $3 to its size.
@@ -217,6 +218,7 @@ Function un.onUninstSuccess
     ; No one can change the file while it runs.
     StrCpy $0 "$INSTDIR\uninstall.exe"
     Call un.FileStamp
+    StrCpy $6 300
     Call un.LeaveHelper
     Exec '"$0" remove "$INSTDIR" $1 $2 $3 $FolderMade'
 done:
@@ -238,6 +240,8 @@ installed:
     StrCmp $1 0 done
     StrCpy $0 $EXEPATH
     Call un.FileStamp
+    ; Not to keep the player waiting: the helper of another copy still open runs as long as it.
+    StrCpy $6 1
     Call un.LeaveHelper
     Exec '"$0" remove-copy "$EXEPATH" $1 $2 $3'
 done:
