@@ -20,9 +20,11 @@ source "$root/scripts/lib/x11-session.sh"
 apt_install_missing "${wine_packages[@]}" unzip "${x11_packages[@]}" g++-mingw-w64-x86-64-posix
 
 setup=$(ls "$root"/dist/quorvel-*-setup.exe 2>/dev/null | head -1)
-[[ -n $setup ]] || { echo "FAIL: no installer in dist/: run scripts/windows/package-windows.sh first"; exit 1; }
+[[ -n $setup ]] ||
+    { echo "FAIL: no installer in dist/: run scripts/windows/package-windows.sh first"; exit 1; }
 zip=$(ls "$root"/dist/quorvel-*-windows-x86_64.zip 2>/dev/null | head -1)
-[[ -n $zip ]] || { echo "FAIL: no zip in dist/: run scripts/windows/package-windows.sh first"; exit 1; }
+[[ -n $zip ]] ||
+    { echo "FAIL: no zip in dist/: run scripts/windows/package-windows.sh first"; exit 1; }
 fail() { echo "FAIL: $*"; exit 1; }
 
 # A wine prefix of this test's own, for a user who has never installed the program.
@@ -43,7 +45,8 @@ win() { timeout -k 10 120 "${wine[@]}" "$@"; }
 cp "$setup" "$SCRATCH/setup.exe"
 # NSIS's stub imports COMCTL32, through its manifest from the system's side-by-side store, and loads
 # the others from the system folder only, once it has made that the only folder to load from.
-x86_64-w64-mingw32-g++-posix -shared -static -o "$SCRATCH/planted.dll" "$root/ui/tests/win_planted.cpp"
+x86_64-w64-mingw32-g++-posix -shared -static -o "$SCRATCH/planted.dll" \
+    "$root/ui/tests/win_planted.cpp"
 for dll in comctl32 uxtheme userenv setupapi apphelp propsys dwmapi cryptbase oleacc clbcatq \
     ntmarta riched20 version; do
     cp "$SCRATCH/planted.dll" "$SCRATCH/$dll.dll"
@@ -52,7 +55,8 @@ rm "$SCRATCH/planted.dll"
 windows_path() { win winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 documents=$(windows_path "$(win cmd /c echo %USERPROFILE%\\Documents | tr -d '\r')")
 local_data=$(windows_path "$(win cmd /c echo %LOCALAPPDATA% | tr -d '\r')")
-programs=$(windows_path "$(win cmd /c echo %APPDATA% | tr -d '\r')")"/Microsoft/Windows/Start Menu/Programs"
+programs=$(windows_path "$(win cmd /c echo %APPDATA% | tr -d '\r')")
+programs+="/Microsoft/Windows/Start Menu/Programs"
 installed="$local_data/Programs/Quorvel info"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\org.example.QuorvelInfo'
 
@@ -74,7 +78,8 @@ x11_wait_active "$main" || fail "the main window did not become active"
 x11_inner_frame "$main" 201 289 || fail "the main window is $(x11_client_size "$main")"
 click() { x11_click "$main" $(($1 + FRAME_BORDER)) $(($2 + FRAME_BORDER + FRAME_CAPTION)); }
 click 160 67 # Calculate, with the figures it starts with
-[[ $(x11_copy_text "$main" $((148 + FRAME_BORDER)) $((210 + FRAME_BORDER + FRAME_CAPTION))) == 1 ]] ||
+[[ $(x11_copy_text "$main" $((148 + FRAME_BORDER)) \
+    $((210 + FRAME_BORDER + FRAME_CAPTION))) == 1 ]] ||
     fail "the coefficient of the first figures"
 click 160 100 # Save
 printf 'Unit%17s1\r\n' '' >"$SCRATCH/expected.qvl"
@@ -111,7 +116,8 @@ quietly_uninstalled() {
         [[ $(find "$installed" 2>/dev/null) == "$kept" ]] && break
         sleep 0.1
     done
-    [[ $(find "$installed" 2>/dev/null) == "$kept" ]] || fail "$1: left behind: $(find "$installed")"
+    [[ $(find "$installed" 2>/dev/null) == "$kept" ]] ||
+        fail "$1: left behind: $(find "$installed")"
 }
 # What the program leaves where it is installed, and where the player finds it.
 traces() {
@@ -156,19 +162,25 @@ win reg query "$key" >/dev/null 2>&1 && fail "still in the installed programs"
 # shows: its last words name the list it leaves.
 timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || fail "the install before the buttons failed"
 install_dir=$(win cmd /c echo %LOCALAPPDATA%\\Programs\\Quorvel info | tr -d '\r')
-x86_64-w64-mingw32-g++-posix -municode -static -o "$SCRATCH/dialogs.exe" "$root/ui/tests/win_dialogs.cpp"
-words=$(timeout 120 "${wine[@]}" "$SCRATCH/dialogs.exe" 100 "\"$install_dir\\uninstall.exe\" _?=$install_dir" | tr -d '\r') ||
+x86_64-w64-mingw32-g++-posix -municode -static -o "$SCRATCH/dialogs.exe" \
+    "$root/ui/tests/win_dialogs.cpp"
+words=$(timeout 120 "${wine[@]}" "$SCRATCH/dialogs.exe" 100 \
+    "\"$install_dir\\uninstall.exe\" _?=$install_dir" | tr -d '\r') ||
     fail "the uninstall that pressed its buttons ended with $?"
-[[ $words == "Quorvel info was uninstalled. These files in $install_dir were not installed with it and stay there:"$'\n'units.qvl ]] ||
+last_words="Quorvel info was uninstalled. These files in $install_dir were not installed with it"
+last_words+=" and stay there:"$'\n'units.qvl
+[[ $words == "$last_words" ]] ||
     fail "the uninstaller's last words: '$words'"
 win reg query "$key" >/dev/null 2>&1 && fail "still in the installed programs after its last words"
 
 # A file it installed that another program holds open cannot be removed: the program stays among
 # the installed ones, with its uninstaller, until it is free.
 timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || fail "the install before the held file failed"
-x86_64-w64-mingw32-g++-posix -municode -static -o "$SCRATCH/holdfile.exe" "$root/ui/tests/win_holdfile.cpp"
+x86_64-w64-mingw32-g++-posix -municode -static -o "$SCRATCH/holdfile.exe" \
+    "$root/ui/tests/win_holdfile.cpp"
 mkfifo "$SCRATCH/hold"
-win "$SCRATCH/holdfile.exe" "$install_dir\\licences\\SOURCES.txt" <"$SCRATCH/hold" >"$SCRATCH/held" &
+win "$SCRATCH/holdfile.exe" "$install_dir\\licences\\SOURCES.txt" <"$SCRATCH/hold" \
+    >"$SCRATCH/held" &
 holder=$!
 exec 9>"$SCRATCH/hold"
 for _ in $(seq 300); do grep -q held "$SCRATCH/held" && break; sleep 0.1; done
@@ -208,7 +220,8 @@ portable=$(ls -d "$downloads"/quorvel-*/)
 (cd "$portable" && exec "${wine[@]}" quorvel.exe) &
 main=$(x11_window "Quorvel info v1.0 beta" 30) || fail "the unpacked program started no window"
 x11_wait_active "$main" || fail "the unpacked program's window did not become active"
-x11_inner_frame "$main" 201 289 || fail "the unpacked program's window is $(x11_client_size "$main")"
+x11_inner_frame "$main" 201 289 ||
+    fail "the unpacked program's window is $(x11_client_size "$main")"
 click 160 100 # Save
 x11_wait_bytes "$portable/units.qvl" "$SCRATCH/expected.qvl" ||
     fail "the unpacked units.qvl holds '$(od -c "$portable/units.qvl" | head -2)'"
@@ -360,6 +373,40 @@ quiet_uninstall || fail "the quiet uninstall from Games\\Quorvel ended with $?"
 helper_ended "the quiet uninstall from Games\\Quorvel"
 [[ $(ls -A "$profile/Games") == saved.txt ]] ||
     fail "the uninstall from Games\\Quorvel left in Games: $(ls -A "$profile/Games")"
+
+# The entry's UninstallString is the uninstaller alone, as package managers read it: with /S
+# appended, as Chocolatey runs it, and as a player double-clicks it (each button pressed), the
+# uninstaller copies itself into the temp folder and ends at once; the copy removes the install,
+# and its helper the copy once it has ended. The temp folder keeps the marker, and at most one
+# file besides.
+temp_keeps_one() {
+    [[ $(cat "$temp/marker.txt") == "the test's own"$'\r' ]] || fail "$1: changed the marker"
+    left=$(ls -A "$temp" | grep -vx marker.txt) || true
+    [[ $(wc -l <<<"$left") -le 1 && ( -z $left || -f $temp/$left ) ]] ||
+        fail "$1: left in the temp folder: ${left//$'\n'/ }"
+}
+by_copy_uninstalled() {
+    for _ in $(seq 300); do [[ -e $installed ]] || break; sleep 0.1; done
+    helper_ended "$1"
+    for _ in $(seq 100); do pgrep -f 'Un(_.)?\.exe' >/dev/null || break; sleep 0.1; done
+    [[ ! -e $installed ]] || fail "$1: left behind: $(find "$installed")"
+    [[ -e "$programs/Quorvel info.lnk" ]] && fail "$1: the shortcut is still there"
+    win reg query "$key" >/dev/null 2>&1 && fail "$1: still in the installed programs"
+    temp_keeps_one "$1"
+}
+timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || fail "the install before /S appended failed"
+command=$(win reg query "$key" /v UninstallString 2>/dev/null | tr -d '\r' |
+    sed -n 's/^ *UninstallString  *REG_SZ  *//p')
+[[ $command == "\"$install_dir\\uninstall.exe\"" ]] ||
+    fail "the entry's UninstallString is '$command'"
+through_cmd "$command /S" || fail "the uninstall by UninstallString with /S ended with $?"
+by_copy_uninstalled "the uninstall by UninstallString with /S"
+timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S ||
+    fail "the install before the double-click failed"
+words=$(timeout 120 "${wine[@]}" "$SCRATCH/dialogs.exe" 100 "$command" | tr -d '\r') ||
+    fail "the uninstall by double-click ended with $?"
+[[ -z $words ]] || fail "the uninstall by double-click said '$words'"
+by_copy_uninstalled "the uninstall by double-click"
 
 # What all those uninstalls left in the temp folder: besides the marker, at most one file, which,
 # started by hand with or without /S, removes nothing of an install and nothing of the temp

@@ -37,15 +37,21 @@ UninstPage instfiles
 
 ; The program's files cannot be replaced or removed while it runs: asks the player to close it,
 ; and gives up when they cancel (as a silent run does). Only the program in this folder counts: a
-; copy of it elsewhere (the zip's, in Downloads) runs on.
+; copy of it elsewhere (the zip's, in Downloads) runs on. The helper's lines stay out of the
+; details, where a player installing would read "uninstall".
 !macro CloseTheProgram un
 Function ${un}CloseTheProgram
     InitPluginsDir
+    SetDetailsPrint none
     File "/oname=$PLUGINSDIR\uninstall-helper.exe" "${HELPER}"
+    SetDetailsPrint lastused
 running:
+    SetDetailsPrint none
     ExecWait '"$PLUGINSDIR\uninstall-helper.exe" running "$INSTDIR\quorvel.exe"' $0
+    SetDetailsPrint lastused
     StrCmp $0 1 0 done
-    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} is running. Close it, then choose Retry." /SD IDCANCEL IDRETRY running
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+        "${PRODUCT} is running. Close it, then choose Retry." /SD IDCANCEL IDRETRY running
     SetErrorLevel 2
     Quit
 done:
@@ -63,7 +69,9 @@ Var LicencesMade
 ; $PLUGINSDIR once CloseTheProgram has run).
 !macro Same A B
     StrCpy $1 1
+    SetDetailsPrint none
     ExecWait '"$PLUGINSDIR\uninstall-helper.exe" same "${A}" "${B}"' $1
+    SetDetailsPrint lastused
 !macroend
 !macro RememberMade FOLDER VALUE VAR
     StrCpy ${VAR} 1
@@ -97,11 +105,14 @@ Section
     IfErrors listFailed
     FileClose $0
     DetailPrint "Created an empty unit list, $DOCUMENTS\units.qvl"
-    MessageBox MB_OK|MB_ICONINFORMATION "An empty unit list was created: $DOCUMENTS\units.qvl" /SD IDOK
+    MessageBox MB_OK|MB_ICONINFORMATION "An empty unit list was created: $DOCUMENTS\units.qvl" \
+        /SD IDOK
     Goto listDone
 listFailed:
     DetailPrint "Could not create the unit list $DOCUMENTS\units.qvl"
-    MessageBox MB_OK|MB_ICONEXCLAMATION "The unit list could not be created: $DOCUMENTS\units.qvl$\r$\nSave needs that file: create an empty file of that name, or allow the installer to write in Documents." /SD IDOK
+    MessageBox MB_OK|MB_ICONEXCLAMATION "The unit list could not be created: \
+        $DOCUMENTS\units.qvl$\r$\nSave needs that file: create an empty file of that name, or \
+        allow the installer to write in Documents." /SD IDOK
     SetErrorLevel 3
     Goto listDone
 listExists:
@@ -116,11 +127,13 @@ listDone:
     WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "Quorvel Games"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\quorvel.exe"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-    ; Run without _?=, the uninstaller would start a copy of itself in the temp folder and end at
-    ; once, with 0, leaving that copy there: run in place, it ends when its work does, with that
-    ; work's exit code, and its helper removes it.
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" _?=$INSTDIR'
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
+    ; The uninstaller alone, as package managers and other tools expect it (some append /S, and
+    ; NSIS takes all that follows _?= as the folder): it starts a copy of itself in the temp
+    ; folder and ends at once, and the copy's helper removes the copy once it has ended. The
+    ; quiet command runs in place instead: it ends when its work does, with that work's exit code.
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" \
+        '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "QuorvelFolderMade" $FolderMade
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "QuorvelLicencesMade" $LicencesMade
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
@@ -136,7 +149,8 @@ SectionEnd
 !macroend
 
 ; Appends to $R1 a line for each entry of folder $0, named as $1 followed by its name, but for
-; the entries named $2 and $5 (the installer's own).
+; the entries named $2 and $5 (the installer's own), and to $R3 the same names after commas, as
+; the details line shows them.
 Function un.ListFolder
     FindFirst $3 $4 "$0\*.*"
 entry:
@@ -146,6 +160,10 @@ entry:
     StrCmp $4 $2 next
     StrCmp $4 $5 next
     StrCpy $R1 "$R1$\r$\n$1$4"
+    StrCmp $R3 "" 0 +3
+    StrCpy $R3 "$1$4"
+    Goto next
+    StrCpy $R3 "$R3, $1$4"
 next:
     FindNext $3 $4
     Goto entry
@@ -163,41 +181,70 @@ Var Registered
 ; place (_?=), the uninstaller leaves a helper in the temp folder, which removes that very file,
 ; and its folder when the installer made it and it is empty, once the uninstaller has ended. A new
 ; install's uninstall.exe, written over it meanwhile, has another time and stays. The helper stays
-; in the temp folder, under one name, so that each uninstall replaces the last one's.
-Function un.onUninstSuccess
-    StrCmp $LeftItself 1 0 done
-    ; No one can change the file while it runs.
-    GetFileTime "$INSTDIR\uninstall.exe" $1 $2
-    FileOpen $0 "$INSTDIR\uninstall.exe" r
-    FileSeek $0 0 END $3
-    FileClose $0
+; in the temp folder, under one name, so that each uninstall replaces the last one's; it is put
+; there once, and its name is left in $0. The last uninstall's helper, which holds that file
+; while it runs, ends within 30 seconds of its uninstaller: waited for $6 tenths of a second at
+; most, and then started as it is.
+Var HelperLeft
+Function un.LeaveHelper
     StrCpy $0 "$TEMP\${PRODUCT} uninstall helper.exe"
-    ; The last uninstall's helper ends within 30 seconds.
+    StrCmp $HelperLeft 1 done
     StrCpy $4 0
 taken:
     Delete $0
     IfFileExists $0 0 free
     IntOp $4 $4 + 1
-    IntCmp $4 300 done
+    IntCmp $4 $6 done
     Sleep 100
     Goto taken
 free:
     File "/oname=$0" "${HELPER}"
+done:
+    StrCpy $HelperLeft 1
     ; A process's working folder cannot be removed: the helper's is the temp folder.
     SetOutPath "$TEMP"
+FunctionEnd
+
+; Sets $1:$2 to the last write time of file $0 and $3 to its size.
+Function un.FileStamp
+    GetFileTime $0 $1 $2
+    FileOpen $5 $0 r
+    FileSeek $5 0 END $3
+    FileClose $5
+FunctionEnd
+
+Function un.onUninstSuccess
+    StrCmp $LeftItself 1 0 done
+    ; No one can change the file while it runs.
+    StrCpy $0 "$INSTDIR\uninstall.exe"
+    Call un.FileStamp
+    StrCpy $6 300
+    Call un.LeaveHelper
     Exec '"$0" remove "$INSTDIR" $1 $2 $3 $FolderMade'
 done:
 FunctionEnd
 
-; An uninstaller acts only on the folder it is installed in: a copy of it elsewhere (NSIS leaves
-; one in the temp folder when the entry's UninstallString starts it), started by hand, removes
-; nothing.
+; An uninstaller acts only on the folder it is installed in: a copy of it elsewhere, started by
+; hand, removes nothing. Started without _?=, NSIS's uninstaller copies itself into a folder of
+; its own in the temp folder, starts that copy and ends: the copy has the helper remove it and
+; that folder once it has ended, however it ends.
 Function un.onInit
     IfFileExists "$INSTDIR\uninstall.exe" installed
     MessageBox MB_OK|MB_ICONEXCLAMATION "${PRODUCT} is not installed in $INSTDIR." /SD IDOK
     SetErrorLevel 5
     Quit
 installed:
+    InitPluginsDir
+    File "/oname=$PLUGINSDIR\uninstall-helper.exe" "${HELPER}"
+    !insertmacro Same $EXEDIR $INSTDIR
+    StrCmp $1 0 done
+    StrCpy $0 $EXEPATH
+    Call un.FileStamp
+    ; Not to keep the player waiting: the helper of another copy still open runs as long as it.
+    StrCpy $6 1
+    Call un.LeaveHelper
+    Exec '"$0" remove-copy "$EXEPATH" $1 $2 $3'
+done:
 FunctionEnd
 
 ; Everything the installer put there, and nothing else: the unit list in Documents, and any file
@@ -227,7 +274,8 @@ shortcutKept:
     ; uninstall again once it is free.
     StrCmp $R0 "" removed
     DetailPrint "Could not remove $R0"
-    MessageBox MB_OK|MB_ICONEXCLAMATION "Could not remove $R0$\r$\n${PRODUCT} stays among the installed programs: close whatever uses it, then uninstall again." /SD IDOK
+    MessageBox MB_OK|MB_ICONEXCLAMATION "Could not remove $R0$\r$\n${PRODUCT} stays among the \
+        installed programs: close whatever uses it, then uninstall again." /SD IDOK
     SetErrorLevel 4
     Goto done
 removed:
@@ -245,6 +293,7 @@ removed:
     ; A folder that stays holds the player's own files: they are named, and left where they are.
     IfFileExists "$INSTDIR\*.*" 0 done
     StrCpy $R1 ""
+    StrCpy $R3 ""
     StrCpy $0 "$INSTDIR"
     StrCpy $1 ""
     StrCpy $2 "licences"
@@ -255,7 +304,8 @@ removed:
     IfFileExists "$0\*.*" 0 +2
     Call un.ListFolder
     StrCmp $R1 "" done
-    DetailPrint "Kept in $INSTDIR, not installed there:$R1"
-    MessageBox MB_OK|MB_ICONINFORMATION "${PRODUCT} was uninstalled. These files in $INSTDIR were not installed with it and stay there:$R1" /SD IDOK
+    DetailPrint "Kept in $INSTDIR, not installed there: $R3"
+    MessageBox MB_OK|MB_ICONINFORMATION "${PRODUCT} was uninstalled. These files in $INSTDIR \
+        were not installed with it and stay there:$R1" /SD IDOK
 done:
 SectionEnd

@@ -10,9 +10,14 @@
 // HIGH:LOW (a FILETIME) and SIZE bytes long. A new install writes its own over it, with another
 // time, and keeps it. Then, if MADE is 1 (the installer made the folder), removes FOLDER if it
 // is empty. Gives up after 30 seconds.
+//
+// remove-copy FILE HIGH LOW SIZE: the same for the copy of the uninstaller that NSIS starts in a
+// folder of its own in the temp folder (~nsu*.tmp), run by the process that started this: once
+// that process has ended, removes FILE if it is still that file, and then its folder if empty.
 #include <windows.h>
 
 #include <psapi.h>
+#include <tlhelp32.h>
 
 #include <cwchar>
 
@@ -75,20 +80,18 @@ DWORD Number(const wchar_t *text)
     return DWORD(std::wcstoul(text, nullptr, 10));
 }
 
-int Remove(const wchar_t *folder, DWORD high, DWORD low, DWORD size, bool made)
+// Removes FILE once no one runs or holds it, if it was last written at HIGH:LOW and is SIZE bytes
+// long; true once removed.
+bool RemoveFile(const wchar_t *path, DWORD high, DWORD low, DWORD size)
 {
-    wchar_t uninstaller[MAX_PATH + 16];
-    if (std::swprintf(uninstaller, sizeof uninstaller / sizeof uninstaller[0],
-                      L"%ls\\uninstall.exe", folder) < 0)
-        return Usage;
     // Opened with no sharing, it can be neither written nor started between the check and the
     // removal; while its uninstaller runs, it cannot be opened so.
     for (int attempt = 0; attempt < 300; ++attempt, Sleep(100)) {
-        const HANDLE file = CreateFileW(uninstaller, DELETE | FILE_READ_ATTRIBUTES, 0, nullptr,
+        const HANDLE file = CreateFileW(path, DELETE | FILE_READ_ATTRIBUTES, 0, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND)
-                return Done;
+                return false;
             continue;
         }
         BY_HANDLE_FILE_INFORMATION information;
@@ -101,13 +104,70 @@ int Remove(const wchar_t *folder, DWORD high, DWORD low, DWORD size, bool made)
             same && SetFileInformationByHandle(file, FileDispositionInfo, &dispose, sizeof dispose);
         CloseHandle(file);
         if (!same)
-            return Done;
-        if (removed) {
-            if (made)
-                RemoveDirectoryW(folder);
-            return Done;
-        }
+            return false;
+        if (removed)
+            return true;
     }
+    return false;
+}
+
+int Remove(const wchar_t *folder, DWORD high, DWORD low, DWORD size, bool made)
+{
+    wchar_t uninstaller[MAX_PATH + 16];
+    if (std::swprintf(uninstaller, sizeof uninstaller / sizeof uninstaller[0],
+                      L"%ls\\uninstall.exe", folder) < 0)
+        return Usage;
+    if (RemoveFile(uninstaller, high, low, size) && made)
+        RemoveDirectoryW(folder);
+    return Done;
+}
+
+// Waits for the process that started this to end, if it runs FILE.
+void WaitForStarter(const wchar_t *file)
+{
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    DWORD starter = 0;
+    for (bool more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ProcessID == GetCurrentProcessId())
+            starter = entry.th32ParentProcessID;
+    }
+    CloseHandle(snapshot);
+    const HANDLE process =
+        OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, starter);
+    if (!process)
+        return;
+    wchar_t image[32768];
+    DWORD length = sizeof image / sizeof image[0];
+    FileId wanted, id;
+    if (QueryFullProcessImageNameW(process, 0, image, &length) && IdOf(image, id) &&
+        IdOf(file, wanted) && id == wanted)
+        WaitForSingleObject(process, INFINITE);
+    CloseHandle(process);
+}
+
+int RemoveCopy(const wchar_t *file, DWORD high, DWORD low, DWORD size)
+{
+    wchar_t folder[MAX_PATH + 16];
+    if (std::swprintf(folder, sizeof folder / sizeof folder[0], L"%ls", file) < 0)
+        return Usage;
+    wchar_t *slash = std::wcsrchr(folder, L'\\');
+    if (!slash)
+        return Usage;
+    *slash = L'\0';
+    const wchar_t *name = std::wcsrchr(folder, L'\\');
+    name = name ? name + 1 : folder;
+    const size_t length = std::wcslen(name);
+    // Only NSIS's own folder of the copy.
+    if (length < 8 || _wcsnicmp(name, L"~nsu", 4) != 0 || _wcsicmp(name + length - 4, L".tmp") != 0)
+        return Usage;
+    WaitForStarter(file);
+    if (RemoveFile(file, high, low, size))
+        RemoveDirectoryW(folder);
     return Done;
 }
 
@@ -124,5 +184,7 @@ int wmain(int argc, wchar_t **argv)
     if (argc == 7 && std::wcscmp(argv[1], L"remove") == 0)
         return Remove(argv[2], Number(argv[3]), Number(argv[4]), Number(argv[5]),
                       std::wcscmp(argv[6], L"1") == 0);
+    if (argc == 6 && std::wcscmp(argv[1], L"remove-copy") == 0)
+        return RemoveCopy(argv[2], Number(argv[3]), Number(argv[4]), Number(argv[5]));
     return Usage;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Windows downloads in dist/: quorvel-1.0.0-beta-windows-x86_64.zip, portable (the
-# program, an empty unit list and the licences in one folder, to start from anywhere), and quorvel-1.0.0-beta-setup.exe,
-# an installer for the current user (windows/quorvel.nsi). Every file carries the release's
-# moment, that of the newest debian/changelog entry, so that every build gives the same bytes.
+# program, an empty unit list and the licences in one folder, to start from anywhere), and
+# quorvel-1.0.0-beta-setup.exe, an installer for the current user (windows/quorvel.nsi). Every
+# file carries the release's moment, that of the newest debian/changelog entry, so that every
+# build gives the same bytes.
 # --check-reproducible: builds both again, the program too, from a copy of the sources in a
 # folder of another name, whose files bear the time of the copy, with another time zone and
 # umask (GMP and MPFR as built for the first), and compares them byte for byte with the first.
@@ -45,7 +46,8 @@ cp /usr/share/doc/gcc-mingw-w64-base/copyright "$folder/licences/gcc-mingw-w64-c
 } | sed 's/$/\r/' >"$folder/licences/SOURCES.txt"
 
 # The uninstaller removes exactly the licence files the installer puts there.
-(cd "$folder/licences" && ls | sort | sed 's/.*/    !insertmacro RemoveInstalled "$INSTDIR\\licences\\&"/') \
+(cd "$folder/licences" && ls | sort |
+    sed 's/.*/    !insertmacro RemoveInstalled "$INSTDIR\\licences\\&"/') \
     >"$stage/uninstall-licences.nsh"
 # The installer's and the uninstaller's helper (windows/uninstall-helper.cpp), hardened as the
 # program is, with no time of the build in it.

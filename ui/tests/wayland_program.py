@@ -317,7 +317,8 @@ def type_figures(session, app, x, y, when):
 
 def results_are_right(app, when):
     boxes = controls(named(app, CAPTION))
-    damage, coefficient = boxes[(pyatspi.ROLE_TEXT, "Total damage")], boxes[(pyatspi.ROLE_TEXT, "Program coefficient")]
+    damage = boxes[(pyatspi.ROLE_TEXT, "Total damage")]
+    coefficient = boxes[(pyatspi.ROLE_TEXT, "Program coefficient")]
     ok = wait_for(lambda: text_of(damage) == "44-67" and
                   text_of(coefficient) == "4.33333333333333",
                   f"{when}: results '{text_of(damage)}' '{text_of(coefficient)}'", 5)

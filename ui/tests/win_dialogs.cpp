@@ -1,8 +1,11 @@
 // Runs a program as a player who accepts everything it asks: starts the command line it is
 // given, presses the default button of each of its windows as soon as that button can be
 // pressed, prints the text of each message box it shows before pressing OK, and ends with the
-// program's exit code. Gives up (exit code 124) after the seconds given first. Given a file's
-// name after the command line, it leaves the message boxes open until that file exists.
+// program's exit code. The windows of the processes the program starts, and theirs, are
+// pressed alike, and all of them are waited for (an uninstaller that copies itself into the
+// temp folder runs on in that copy). Gives up (exit code 124) after the seconds given first.
+// Given a file's name after the command line, it leaves the message boxes open until that file
+// exists.
 #include <windows.h>
 
 #include <cstdio>
@@ -24,11 +27,27 @@ void PrintUtf8(const std::wstring &text)
     std::fflush(stdout);
 }
 
-BOOL CALLBACK PressDefault(HWND window, LPARAM process)
+// The processes of the job: the program and those it started.
+struct Processes {
+    JOBOBJECT_BASIC_PROCESS_ID_LIST list;
+    ULONG_PTR more[255];
+};
+
+bool Holds(const Processes &processes, DWORD id)
+{
+    const ULONG_PTR *ids = processes.list.ProcessIdList;
+    for (DWORD i = 0; i < processes.list.NumberOfProcessIdsInList; ++i)
+        if (ids[i] == id)
+            return true;
+    return false;
+}
+
+BOOL CALLBACK PressDefault(HWND window, LPARAM processes)
 {
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner != DWORD(process) || !IsWindowVisible(window) || !IsWindowEnabled(window))
+    if (!Holds(*reinterpret_cast<const Processes *>(processes), owner) ||
+        !IsWindowVisible(window) || !IsWindowEnabled(window))
         return TRUE;
     if (const HWND text = GetDlgItem(window, MessageBoxText)) {
         std::wstring shown(GetWindowTextLengthW(text) + 1, L'\0');
@@ -54,18 +73,36 @@ int wmain(int argc, wchar_t **argv)
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &started)) {
+    const HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (!job || !CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                                nullptr, nullptr, &startup, &started)) {
         std::fprintf(stderr, "could not start it: error %lu\n", GetLastError());
         return 2;
     }
-    while (WaitForSingleObject(started.hProcess, 200) == WAIT_TIMEOUT) {
+    if (!AssignProcessToJobObject(job, started.hProcess)) {
+        std::fprintf(stderr, "could not follow it: error %lu\n", GetLastError());
+        TerminateProcess(started.hProcess, 2);
+        return 2;
+    }
+    ResumeThread(started.hThread);
+    for (;;) {
+        Processes processes = {};
+        processes.list.NumberOfAssignedProcesses = 256;
+        if (!QueryInformationJobObject(job, JobObjectBasicProcessIdList, &processes,
+                                       sizeof processes, nullptr)) {
+            std::fprintf(stderr, "could not list its processes: error %lu\n", GetLastError());
+            return 2;
+        }
+        if (processes.list.NumberOfProcessIdsInList == 0 &&
+            WaitForSingleObject(started.hProcess, 0) == WAIT_OBJECT_0)
+            break;
         if (int(GetTickCount() - deadline) > 0) {
-            TerminateProcess(started.hProcess, 124);
+            TerminateJobObject(job, 124);
             return 124;
         }
         if (argc == 3 || GetFileAttributesW(argv[3]) != INVALID_FILE_ATTRIBUTES)
-            EnumWindows(PressDefault, LPARAM(started.dwProcessId));
+            EnumWindows(PressDefault, LPARAM(&processes));
+        Sleep(200);
     }
     DWORD status = 0;
     GetExitCodeProcess(started.hProcess, &status);
