@@ -284,6 +284,7 @@ removed:
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
     StrCmp $LicencesMade 1 0 +2
     RMDir "$INSTDIR\licences"
+    ; The helper takes 1 or 0: an entry without the value (one changed by hand) reads as empty.
     StrCmp $FolderMade 1 +2
     StrCpy $FolderMade 0
     StrCmp $FolderMade 1 0 +2
