@@ -196,6 +196,51 @@ win reg query "$key" >/dev/null 2>&1 || fail "uninstalling with a file held open
 quiet_uninstall || fail "the uninstall once the file was free ended with $?"
 quietly_uninstalled "the uninstall once the file was free"
 
+# Holds the installed uninstaller open, sharing it for reading only, or with "write" for writing
+# too, as a virus scanner reading it would: the quiet uninstall's helper can remove it only once it
+# is free.
+hold_uninstaller() {
+    rm -f "$SCRATCH/hold" "$SCRATCH/held"
+    mkfifo "$SCRATCH/hold"
+    win "$SCRATCH/holdfile.exe" "$install_dir\\uninstall.exe" ${1:-} <"$SCRATCH/hold" \
+        >"$SCRATCH/held" &
+    holder=$!
+    # The pipe's other end in a process of its own: a program started meanwhile (the uninstall's
+    # helper, wine's own) would keep it open.
+    sleep 600 >"$SCRATCH/hold" &
+    hold_end=$!
+    for _ in $(seq 300); do grep -q held "$SCRATCH/held" && break; sleep 0.1; done
+    grep -q held "$SCRATCH/held" || fail "the uninstaller could not be held open"
+}
+release_uninstaller() {
+    kill $hold_end
+    wait $hold_end || true
+    wait $holder
+}
+
+# An install over one whose uninstaller another program holds open, sharing it for reading only,
+# cannot write its own: it ends with 6, where NSIS would go on and leave the entry naming the old
+# uninstaller. Held for a moment only, the uninstaller is written once it is free.
+timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S ||
+    fail "the install before the held uninstaller failed"
+hold_uninstaller
+status=0
+timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || status=$?
+release_uninstaller
+[[ $status == 6 ]] || fail "the install over a held uninstaller ended with $status, not 6"
+written=$(stat -c %y "$installed/uninstall.exe")
+hold_uninstaller
+timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S &
+installer=$!
+# Within the 5 seconds the install tries for, however soon it comes to the uninstaller.
+sleep 2
+release_uninstaller
+wait $installer || fail "the install over an uninstaller held for a moment ended with $?"
+[[ $(stat -c %y "$installed/uninstall.exe") != "$written" ]] ||
+    fail "the install over an uninstaller held for a moment did not write its own"
+quiet_uninstall || fail "the uninstall after the held uninstaller ended with $?"
+quietly_uninstalled "the uninstall after the held uninstaller"
+
 # A Documents folder the installer may not write: it says the list could not be made.
 rm "$documents/units.qvl"
 chmod a-w "$documents"
@@ -248,26 +293,6 @@ helper_runs() { pgrep -f 'uninstall helper\.exe' >/dev/null; }
 helper_ended() {
     for _ in $(seq 400); do helper_runs || return 0; sleep 0.1; done
     fail "$1: the uninstall's helper still runs"
-}
-# Holds the installed uninstaller open as a virus scanner reading it would, sharing it for writing:
-# the quiet uninstall's helper can remove it only once it is free.
-hold_uninstaller() {
-    rm -f "$SCRATCH/hold" "$SCRATCH/held"
-    mkfifo "$SCRATCH/hold"
-    win "$SCRATCH/holdfile.exe" "$install_dir\\uninstall.exe" write <"$SCRATCH/hold" \
-        >"$SCRATCH/held" &
-    holder=$!
-    # The pipe's other end in a process of its own: a program started meanwhile (the uninstall's
-    # helper, wine's own) would keep it open.
-    sleep 600 >"$SCRATCH/hold" &
-    hold_end=$!
-    for _ in $(seq 300); do grep -q held "$SCRATCH/held" && break; sleep 0.1; done
-    grep -q held "$SCRATCH/held" || fail "the uninstaller could not be held open"
-}
-release_uninstaller() {
-    kill $hold_end
-    wait $hold_end || true
-    wait $holder
 }
 
 # The zip's program from Downloads is another program than the installed one: with it running,
@@ -327,7 +352,7 @@ helper_ended "the uninstall from Games\\Quorvel"
 # made its entry; and with the new install in another folder. The new uninstaller stays, and
 # uninstalls.
 timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || fail "the install before the held helper failed"
-hold_uninstaller
+hold_uninstaller write
 quiet_uninstall || fail "the quiet uninstall with its helper held back ended with $?"
 helper_runs || fail "the quiet uninstall started no helper"
 timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S ||
@@ -339,7 +364,7 @@ quiet_uninstall || fail "the new install's quiet uninstall ended with $?"
 quietly_uninstalled "the new install's quiet uninstall"
 
 timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || fail "the install before the held helper failed"
-hold_uninstaller
+hold_uninstaller write
 quiet_uninstall || fail "the quiet uninstall with its helper held back ended with $?"
 rm -f "$documents/units.qvl" "$SCRATCH/read"
 timeout 120 "${wine[@]}" "$SCRATCH/dialogs.exe" 100 "\"$setup_dir\\setup.exe\"" \
@@ -360,7 +385,7 @@ quiet_uninstall || fail "the quiet uninstall of the install by hand ended with $
 quietly_uninstalled "the quiet uninstall of the install by hand"
 
 timeout 120 "${wine[@]}" "$SCRATCH/setup.exe" /S || fail "the install before the held helper failed"
-hold_uninstaller
+hold_uninstaller write
 quiet_uninstall || fail "the quiet uninstall with its helper held back ended with $?"
 through_cmd "\"$setup_dir\\setup.exe\" /S /D=%USERPROFILE%\\Games\\Quorvel" ||
     fail "the install into another folder while the helper was held back ended with $?"

@@ -96,7 +96,23 @@ Section
     File "${STAGE}\quorvel.exe"
     SetOutPath "$INSTDIR\licences"
     File "${STAGE}\licences\*.*"
+    ; The last uninstaller may be held for a moment (a virus scanner reading it, or the last
+    ; uninstall's helper removing it), and NSIS goes on without a new one: the entry would then
+    ; name the old one, or nothing.
+    StrCpy $2 0
+writeUninstaller:
+    ClearErrors
     WriteUninstaller "$INSTDIR\uninstall.exe"
+    IfErrors 0 uninstallerWritten
+    IntOp $2 $2 + 1
+    Sleep 100
+    IntCmp $2 50 0 writeUninstaller
+    DetailPrint "Could not write $INSTDIR\uninstall.exe"
+    MessageBox MB_OK|MB_ICONEXCLAMATION "Could not write $INSTDIR\uninstall.exe$\r$\nClose \
+        whatever uses it, then install again." /SD IDOK
+    SetErrorLevel 6
+    Quit
+uninstallerWritten:
 
     ; The unit list lives in the user's Documents folder, the shortcut's working folder.
     IfFileExists "$DOCUMENTS\units.qvl" listExists
