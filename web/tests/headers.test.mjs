@@ -124,7 +124,12 @@ for (const name of browserNames) {
                  assert.match(coefficient, /^\d/);
                  await save(page, 'No headers');
                  assert.deepEqual(await unitList(page, 1), ['No headers']);
-                 assert.deepEqual(page.errors, []);
+                 // Emscripten 3.1.69's loader says so when the type is wrong, and then compiles
+                 // the module from its bytes; 3.1.6's falls back without a word.
+                 const fallback = [/^wasm streaming compile failed: .*MIME type/,
+                                   /^falling back to ArrayBuffer instantiation$/];
+                 assert.deepEqual(
+                     page.errors.filter(error => !fallback.some(line => line.test(error))), []);
                  const injected = await page.evaluate(async () => {
                      const script = document.createElement('script');
                      script.textContent = 'document.body.dataset.injected = "ran"';

@@ -14,8 +14,8 @@ import {Beeps, ClickAt, OpenPage, Value} from './window.mjs';
 
 const Hostile = '<img src=x onerror=alert(1)>';
 const Policy = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
-               "connect-src 'self'; worker-src 'self'; img-src 'self' data:; base-uri 'none'; " +
-               "form-action 'none'; manifest-src 'self'";
+               "connect-src 'self'; worker-src 'self'; img-src 'self' data:; manifest-src 'self'; " +
+               "base-uri 'none'; form-action 'none'";
 
 // Another origin on this machine, counting what is asked of it.
 const elsewhere = {Asked: [], Url: ''};
