@@ -20,13 +20,20 @@ kill() {
     fi
 }
 
-# Starts a sleep in the background that ignores TERM if $1 is "deaf".
+# Starts a sleep in the background that ignores TERM if $1 is "deaf", and waits until it is the
+# sleep: a TERM sent while the subshell has not yet set its trap would end it.
 start() {
     if [[ $1 == deaf ]]; then
         (trap '' TERM && exec sleep 600) &
     else
         sleep 600 &
     fi
+    for _ in $(seq 100); do
+        [[ $(cat "/proc/$!/comm" 2>/dev/null) == sleep ]] && return 0
+        sleep 0.05
+    done
+    echo "FAIL: the sleep did not start"
+    exit 1
 }
 
 status=0

@@ -2,6 +2,7 @@
 // shows what they return.
 
 import createQuorvel from './quorvel.mjs';
+import {Announce} from './a11y.js';
 import {Beep, CloseBeep} from './beep.js';
 import {ShowError} from './errorbox.js';
 import {TSpinEdit} from './spinedit.js';
@@ -96,9 +97,8 @@ function Start(module)
         }, separator);
         ShowResult($('Edit2'), result.TotalDamageText);
         ShowResult($('Edit3'), result.CoefficientText);
-        $('ResultNotice').textContent =
-            `${texts.Label10.trim()} ${result.TotalDamageText}, ` +
-            `${texts.Label11.trim()} ${result.CoefficientText}`;
+        Announce(`${texts.Label10.trim()} ${result.TotalDamageText}, ` +
+                 `${texts.Label11.trim()} ${result.CoefficientText}`);
     });
 
     $('Button3').addEventListener('click', async () => {

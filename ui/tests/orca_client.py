@@ -1,15 +1,14 @@
 """Uses the program as a blind user does, with Orca: starts it, presses keys and clicks, and
 checks each thing Orca says against what it should say, in order."""
 import os
-import re
 import subprocess
 import sys
-import time
 
 import orca.orca_platform
 import pyatspi
 
 from checks import check, failures
+from orca_speech import OrcaLog, keys, typed
 
 program, log_path = sys.argv[1], sys.argv[2]
 # Orca 43 (Debian 12) and Orca 48 (Debian 13) word some things otherwise.
@@ -35,43 +34,6 @@ UNSELECTED = "Text unselected."
 
 def notification_said(text):
     return ["notification", text] if ORCA_48 else [f"notification {text}."]
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{")
-
-
-def log_text():
-    try:
-        with open(log_path, encoding="utf-8", errors="replace") as log:
-            return log.read()
-    except FileNotFoundError:
-        return ""
-
-
-def utterances():
-    return [m.group(1) for m in SPOKEN.finditer(log_text())]
-
-
-def wait_until(condition, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.05)
-    return False
-
-
-def spoken_after(action, at_least):
-    """What Orca says after the action: it waits for at least that many texts, then until Orca
-    has said nothing more for as long as a listener would wait for more."""
-    before = len(utterances())
-    action()
-    wait_until(lambda: len(utterances()) >= before + at_least, 30)
-    deadline = time.monotonic() + 30
-    said, quiet_since = len(utterances()), time.monotonic()
-    while time.monotonic() < deadline and time.monotonic() - quiet_since < 1.5:
-        time.sleep(0.05)
-        if len(utterances()) != said:
-            said, quiet_since = len(utterances()), time.monotonic()
-    return utterances()[before:]
 
 
 frame = None
@@ -86,25 +48,13 @@ def answering():
 
 
 def step(what, action, expected):
-    said = spoken_after(action, len(expected))
+    said = log.spoken_after(action, len(expected))
     check(said == expected, f"{what}: Orca said {said}, not {expected}")
     check(frame is None or answering(), f"{what}: the program does not answer")
 
 
-def keys(*names):
-    return lambda: subprocess.run(["xdotool", "key", "--delay", "100", *names], check=True)
-
-
-def typed(text):
-    return lambda: subprocess.run(["xdotool", "type", "--delay", "50", text], check=True)
-
-
-# What Orca logs once it listens: Orca 43 (Debian 12), then Orca 48 (Debian 13).
-STARTED = ("Startup complete", "ORCA: Starting Atspi main event loop")
-if not wait_until(lambda: any(mark in log_text() for mark in STARTED), 30):
-    print("FAIL: Orca did not start")
-    print(log_text()[-3000:])
-    sys.exit(1)
+log = OrcaLog(log_path)
+log.wait_started()
 
 # A call the program does not answer fails in 5 s, not in the bus's 25.
 pyatspi.setTimeout(5000, 20000)
@@ -130,7 +80,7 @@ try:
         # Orca speaks the value as it changes, skipping values that came while it was busy; Orca
         # 43 never the value it spoke last.
         repeated = int(figure) == last_value and not ORCA_48
-        said = spoken_after(typed(figure), 0 if repeated else 1)
+        said = log.spoken_after(typed(figure), 0 if repeated else 1)
         if ORCA_48 and said[:1] == [UNSELECTED]:
             said = said[1:]
         check(said == [] if repeated else

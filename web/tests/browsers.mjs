@@ -30,7 +30,7 @@ const buildFolder = join(here, '..', '..', 'build-web');
 // What scripts/web/test-web.sh built and installed, or what the environment names instead.
 export const siteFolder = resolve(process.env.QUORVEL_WEB_SITE || join(buildFolder, 'site'));
 export const browserNames = (process.env.QUORVEL_WEB_BROWSERS || 'chromium,firefox').split(',');
-const nodeModules =
+export const nodeModules =
     resolve(process.env.QUORVEL_WEB_NODE_MODULES || join(buildFolder, 'npm', 'node_modules'));
 const puppeteer = createRequire(join(nodeModules, 'quorvel.js'))('puppeteer-core');
 

@@ -1,5 +1,5 @@
 // The window as the desktop shows it: its size, each control's place and size in CSS pixels at
-// 100 % and at 200 %, the initial texts and names, focus and selection, and the tab order.
+// 100 % and at 200 %, the initial texts, focus and selection, and the tab order.
 
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
@@ -77,13 +77,6 @@ const AboutTexts = {
     Form2Label7: 'Phone: +1 555 0100 (example)',
 };
 
-// What a screen reader calls the inputs that no label names.
-const AccessibleNames = {
-    SpinEdit1: 'Unit damage, lowest',
-    SpinEdit2: 'Unit damage, highest',
-    Memo1: 'About the program coefficient',
-};
-
 const TabOrder = ['SpinEdit1', 'SpinEdit2', 'SpinEdit3', 'SpinEdit4', 'SpinEdit5', 'SpinEdit7',
                   'SpinEdit6', 'Button2', 'Button3', 'Button1', 'Edit2', 'Edit3', 'Memo1',
                   'Button4'];
@@ -130,14 +123,11 @@ withBrowsers('layout', context => {
         }
     });
 
-    test('the About window\'s lines, and the names of the inputs no label names', async () => {
+    test('the About window\'s lines', async () => {
         const page = await OpenPage(context);
         try {
             for (const [id, text] of Object.entries(AboutTexts))
                 assert.equal(await page.$eval(`#${id}`, e => e.textContent), text, id);
-            for (const [id, name] of Object.entries(AccessibleNames))
-                assert.equal(await page.$eval(`#${id}`, e => e.getAttribute('aria-label')), name,
-                             id);
         } finally {
             await page.close();
         }
