@@ -7,12 +7,12 @@
 #include "errorbox.h"
 #include "faces.h"
 #include "lineedit.h"
-#include "maker.h"
 #include "notice.h"
 #include "spinedit.h"
 #include "taskbarentry.h"
 #include "unit2.h"
 #include "windowlook.h"
+#include "windowtexts.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -66,25 +66,25 @@ TForm1::TForm1(QWidget *parent)
                           Qt::WindowCloseButtonHint)
 {
     setObjectName("Form1");
-    setWindowTitle("Quorvel info v1.0 beta");
+    setWindowTitle(Form1Text::Caption);
     ApplyWindowLook(this, 201, 289);
     // Closing it ends the program, tool window or not (Qt clears this for one).
     setAttribute(Qt::WA_QuitOnClose);
 
     // Labels first: the spin boxes take their texts as accessible names.
-    Label1 = NewLabel("Label1", "Unit name", {8, 8, 48, 13}, this);
-    Label2 = NewLabel("Label2", "Unit damage ", {8, 32, 63, 13}, this);
-    Label3 = NewLabel("Label3", "-", {131, 32, 3, 13}, this);
-    Label4 = NewLabel("Label4", "Attack skill", {8, 56, 51, 13}, this);
-    Label5 = NewLabel("Label5", "Defense skill", {8, 80, 60, 13}, this);
-    Label7 = NewLabel("Label7", "Hit points", {8, 104, 44, 13}, this);
-    Label9 = NewLabel("Label9", "Quantity", {8, 130, 39, 13}, this);
-    Label8 = NewLabel("Label8", "Enemy defense skill", {16, 155, 93, 13}, this);
-    Label10 = NewLabel("Label10", "Total damage", {8, 178, 65, 13}, this);
-    Label11 = NewLabel("Label11", "Program coefficient", {8, 203, 91, 13}, this);
-    Label6 = NewLabel("Label6", MakerCompanyNotice, {56, 265, 138, 13}, this);
+    Label1 = NewLabel("Label1", Form1Text::Label1, {8, 8, 48, 13}, this);
+    Label2 = NewLabel("Label2", Form1Text::Label2, {8, 32, 63, 13}, this);
+    Label3 = NewLabel("Label3", Form1Text::Label3, {131, 32, 3, 13}, this);
+    Label4 = NewLabel("Label4", Form1Text::Label4, {8, 56, 51, 13}, this);
+    Label5 = NewLabel("Label5", Form1Text::Label5, {8, 80, 60, 13}, this);
+    Label7 = NewLabel("Label7", Form1Text::Label7, {8, 104, 44, 13}, this);
+    Label9 = NewLabel("Label9", Form1Text::Label9, {8, 130, 39, 13}, this);
+    Label8 = NewLabel("Label8", Form1Text::Label8, {16, 155, 93, 13}, this);
+    Label10 = NewLabel("Label10", Form1Text::Label10, {8, 178, 65, 13}, this);
+    Label11 = NewLabel("Label11", Form1Text::Label11, {8, 203, 91, 13}, this);
+    Label6 = NewLabel("Label6", Form1Text::Label6, {56, 265, 138, 13}, this);
 
-    Edit1 = Placed(new TLineEdit("Unit", this), "Edit1", {64, 5, 129, 21});
+    Edit1 = Placed(new TLineEdit(Form1Text::Edit1, this), "Edit1", {64, 5, 129, 21});
     Edit1->setMaxLength(std::numeric_limits<int>::max());
     // What the box shows is then what Save writes.
     KeepToSystemCodePage(Edit1);
@@ -94,28 +94,27 @@ TForm1::TForm1(QWidget *parent)
     // screen reader says an input's label and then its name where the two differ, so these
     // boxes have names of their own and no label.
     SpinEdit1 = NewSpinEdit("SpinEdit1", MaxDamage, {72, 29, 57, 22}, this);
-    SpinEdit1->setAccessibleName("Unit damage, lowest");
+    SpinEdit1->setAccessibleName(Form1Text::SpinEdit1Name);
     SpinEdit2 = NewSpinEdit("SpinEdit2", MaxDamage, {136, 29, 57, 22}, this);
-    SpinEdit2->setAccessibleName("Unit damage, highest");
+    SpinEdit2->setAccessibleName(Form1Text::SpinEdit2Name);
     SpinEdit3 = Labelled(NewSpinEdit("SpinEdit3", MaxSkill, {72, 53, 49, 22}, this), Label4);
     SpinEdit4 = Labelled(NewSpinEdit("SpinEdit4", MaxSkill, {72, 77, 49, 22}, this), Label5);
     SpinEdit5 = Labelled(NewSpinEdit("SpinEdit5", MaxHitPoints, {72, 101, 49, 22}, this), Label7);
     SpinEdit7 = Labelled(NewSpinEdit("SpinEdit7", MaxQuantity, {72, 128, 49, 22}, this), Label9);
     SpinEdit6 = Labelled(NewSpinEdit("SpinEdit6", MaxSkill, {120, 152, 49, 22}, this), Label8);
-    Button2 = NewButton("Button2", "Calculate", {128, 53, 65, 28}, this);
-    Button3 = NewButton("Button3", "Save", {128, 87, 65, 26}, this);
-    Button1 = NewButton("Button1", "Quit", {128, 119, 65, 26}, this);
-    Edit2 = Placed(new QLineEdit("1-1", this), "Edit2", {88, 175, 105, 21});
+    Button2 = NewButton("Button2", Form1Text::Button2, {128, 53, 65, 28}, this);
+    Button3 = NewButton("Button3", Form1Text::Button3, {128, 87, 65, 26}, this);
+    Button1 = NewButton("Button1", Form1Text::Button1, {128, 119, 65, 26}, this);
+    Edit2 = Placed(new QLineEdit(Form1Text::Edit2, this), "Edit2", {88, 175, 105, 21});
     Edit2->setReadOnly(true);
     Labelled(Edit2, Label10);
-    Edit3 = Placed(new QLineEdit("1", this), "Edit3", {104, 200, 89, 21});
+    Edit3 = Placed(new QLineEdit(Form1Text::Edit3, this), "Edit3", {104, 200, 89, 21});
     Edit3->setReadOnly(true);
     Labelled(Edit3, Label11);
 
     Memo1 = Placed(new QPlainTextEdit(this), "Memo1", {8, 224, 185, 33});
-    Memo1->setAccessibleName("About the program coefficient");
-    Memo1->setPlainText("This coefficient shows the number of turns \n"
-                        "needed to unit in order to kill the same unit");
+    Memo1->setAccessibleName(Form1Text::Memo1Name);
+    Memo1->setPlainText(Form1Text::Memo1);
     KeepFace(Memo1, MemoFont);
     Memo1->setReadOnly(true);
     Memo1->document()->setDocumentMargin(1);
@@ -125,7 +124,7 @@ TForm1::TForm1(QWidget *parent)
     Memo1->setTabChangesFocus(true);
     Memo1->setFocusPolicy(Qt::StrongFocus);
 
-    Button4 = NewButton("Button4", "About", {8, 264, 41, 17}, this);
+    Button4 = NewButton("Button4", Form1Text::Button4, {8, 264, 41, 17}, this);
     Form2 = new TForm2(this);
     ResultNotice = new TNotice(this);
     ResultNotice->setObjectName("ResultNotice");

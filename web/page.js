@@ -39,8 +39,28 @@ function ShowResult(box, text)
     box.scrollLeft = 0;
 }
 
+// The windows' texts, written once for the desktop's windows and the page: set as text only, never
+// as markup.
+function ShowTexts(texts, accessibleNames)
+{
+    for (const [id, text] of Object.entries(texts)) {
+        const element = $(id);
+        if (element instanceof HTMLInputElement || element instanceof HTMLTextAreaElement)
+            element.value = text;
+        else if (element.classList.contains('label'))
+            element.firstElementChild.textContent = text;
+        else
+            element.textContent = text;
+    }
+    for (const [id, name] of Object.entries(accessibleNames))
+        $(id).setAttribute('aria-label', name);
+    document.title = texts.Form1Caption;
+}
+
 function Start(module)
 {
+    const texts = module.WindowTexts();
+    ShowTexts(texts, module.AccessibleNames());
     const frame = $('Form1Frame');
     const about = $('Form2Frame');
     // Each box's figure's upper bound; every lower bound is 1.
@@ -77,8 +97,8 @@ function Start(module)
         }, separator);
         ShowResult($('Edit2'), result.TotalDamageText);
         ShowResult($('Edit3'), result.CoefficientText);
-        Announce(`Total damage ${result.TotalDamageText}, ` +
-                 `Program coefficient ${result.CoefficientText}`);
+        Announce(`${texts.Label10.trim()} ${result.TotalDamageText}, ` +
+                 `${texts.Label11.trim()} ${result.CoefficientText}`);
     });
 
     $('Button3').addEventListener('click', async () => {

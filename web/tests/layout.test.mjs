@@ -65,6 +65,18 @@ const Values = {
     Memo1: 'This coefficient shows the number of turns \nneeded to unit in order to kill the same unit',
 };
 
+// The About window's lines, shown once it opens.
+const AboutTexts = {
+    Form2Caption: 'About',
+    Form2Label5: 'Program version 1.0.0 beta',
+    Form2Label1: '(c) 2000 by the Quorvel info authors',
+    Form2Label2: 'Quorvel Games',
+    Form2Label3: 'E-mail: info@example.org',
+    Form2Label4: 'FidoNet: 2:0/0.0',
+    Form2Label6: 'Post: 1 Example Street, Exampletown',
+    Form2Label7: 'Phone: +1 555 0100 (example)',
+};
+
 const TabOrder = ['SpinEdit1', 'SpinEdit2', 'SpinEdit3', 'SpinEdit4', 'SpinEdit5', 'SpinEdit7',
                   'SpinEdit6', 'Button2', 'Button3', 'Button1', 'Edit2', 'Edit3', 'Memo1',
                   'Button4'];
@@ -106,6 +118,16 @@ withBrowsers('layout', context => {
             assert.equal(await Selection(page, 'Edit1'), 'Unit');
             assert.equal(await page.$eval('#Form2Frame', e => e.hidden), true);
             assert.deepEqual(page.errors, []);
+        } finally {
+            await page.close();
+        }
+    });
+
+    test('the About window\'s lines', async () => {
+        const page = await OpenPage(context);
+        try {
+            for (const [id, text] of Object.entries(AboutTexts))
+                assert.equal(await page.$eval(`#${id}`, e => e.textContent), text, id);
         } finally {
             await page.close();
         }
