@@ -57,8 +57,9 @@ def document():
 
 
 def named(root, name, role):
-    """The first object below root with that name and role."""
-    found = pyatspi.findDescendant(root, lambda o: o.name == name and o.getRoleName() == role)
+    """The first object below root with that name and role (a pyatspi ROLE_ constant, since
+    AT-SPI's role names differ between releases: "push button" in 2.46, "button" in 2.56)."""
+    found = pyatspi.findDescendant(root, lambda o: o.name == name and o.getRole() == role)
     check(found is not None, f"no {role} named {name!r} in the page")
     return found
 
@@ -90,7 +91,7 @@ try:
     step("Tab to Calculate", keys("Tab"), ["Calculate", "button"])
     step("Space on Calculate", keys("space"), [RESULTS])
     step("Enter on Calculate", keys("Return"), [RESULTS])
-    calculate = named(page, "Calculate", "push button")
+    calculate = named(page, "Calculate", pyatspi.ROLE_PUSH_BUTTON)
     box = calculate.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     step("Calculate clicked", lambda: subprocess.run(
         ["xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
