@@ -43,10 +43,11 @@ async function CaretAtEnd(page, id)
 // Text as an input method commits it. Chromium takes it through its own input method interface;
 // Firefox's driver has none, so the test sends the events an input method gives, with the text
 // landing in the box between them. Chromium's interface carries text as UTF-8, which has no lone
-// surrogate: such text goes the second way in both.
+// surrogate: such text goes the second way in both. (Debian 12's Node 18 has no isWellFormed.)
+const LoneSurrogate = /\p{Cs}/u;
 async function Compose(context, page, id, text)
 {
-    if (!context.firefox && text.isWellFormed()) {
+    if (!context.firefox && !LoneSurrogate.test(text)) {
         const session = await page.createCDPSession();
         await session.send('Input.imeSetComposition',
                            {text, selectionStart: text.length, selectionEnd: text.length});
