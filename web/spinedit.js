@@ -3,7 +3,7 @@
 // this file only hands them the box's events.
 
 import {Beep} from './beep.js';
-import {GuardText} from './textguard.js';
+import {GuardText, TypedText} from './textguard.js';
 
 const RepeatDelayMs = 400;
 const RepeatIntervalMs = 100;
@@ -19,7 +19,9 @@ export class TSpinEdit {
         this.DecimalSeparator = decimalSeparator;
         input.setAttribute('aria-valuemin', String(minimum));
         input.setAttribute('aria-valuemax', String(maximum));
-        GuardText(input, inserted => this.Accepts(inserted));
+        // Cut and paste, and so a drop, work as in an ordinary edit box: only typed and composed
+        // text is judged, as on the desktop.
+        GuardText(input, inserted => this.Accepts(inserted), TypedText);
         this.ShowValue();
         for (const type of ['input', 'compositionend'])
             input.addEventListener(type, () => this.ShowValue());

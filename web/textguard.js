@@ -1,6 +1,7 @@
 // What keeps a text box to the text its rule lets it hold, however the text comes: typed,
-// pasted, dropped, inserted by an editing command or committed by an input method. A refused
-// insertion leaves the box as it was, with the beep.
+// pasted, dropped, inserted by an editing command or committed by an input method (a spin box
+// judges only what is typed or composed: its paste and drop are an ordinary edit box's). A
+// refused insertion leaves the box as it was, with the beep.
 
 import {Beep} from './beep.js';
 
@@ -18,9 +19,13 @@ function InsertedTextOf(event)
     return '';
 }
 
+// Text typed, and the replacement a spelling checker types for a word.
+export const TypedText = new Set(['insertText', 'insertReplacementText']);
+
 // takes(inserted, result): whether the box may take the inserted text, which leaves it holding
-// result.
-export function GuardText(input, takes)
+// result. judged: the input types it judges, every way text comes in unless told; an input
+// method's text is judged whatever they are.
+export function GuardText(input, takes, judged = InsertedText)
 {
     const state = () => ({Text: input.value, Start: input.selectionStart,
                           End: input.selectionEnd});
@@ -54,7 +59,7 @@ export function GuardText(input, takes)
     input.addEventListener('beforeinput', event => {
         // A composition's text is judged when it is committed: browsers let no page cancel it
         // while it is shown.
-        if (event.isComposing || !InsertedText.has(event.inputType))
+        if (event.isComposing || !judged.has(event.inputType))
             return;
         before = state();
         beeped = false;
@@ -76,7 +81,7 @@ export function GuardText(input, takes)
         if (event.isComposing)
             return;
         const inserted = InsertedTextOf(event);
-        if (InsertedText.has(event.inputType) && !takes(inserted, input.value)) {
+        if (judged.has(event.inputType) && !takes(inserted, input.value)) {
             if (!beeped)
                 Beep();
             restore(Before(inserted));

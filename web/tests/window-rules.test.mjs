@@ -164,21 +164,23 @@ withBrowsers('rules', context => {
         assert.equal(await Beeps(page), 0);
     });
 
-    // Pasted, dropped, composed and inserted text is judged whole.
+    // Inserted and composed text is judged whole, as typed text is; pasted and dropped text
+    // lands whatever it is, as in an ordinary edit box, and reads by the rules of the text.
     for (const [language, text, taken] of [['en-US', '42', true], ['en-US', '12a', false],
                                            ['de-DE', '2,5', true], ['en-US', '2,5', false],
-                                           ['en-US', ' 7', false], ['en-US', '\uFF11', false]]) {
-        test(`"${text}" in ${language} is ${taken ? 'taken' : 'refused'} pasted`, async () => {
+                                           ['en-US', ' 7', false], ['en-US', '\uFF11', false],
+                                           ['en-US', '$10', false]]) {
+        test(`"${text}" in ${language} is taken pasted`, async () => {
             await Reset(page, language);
             await CaretAtEnd(page, Box);
             await Paste(context, page, Box, text);
-            assert.equal(await Value(page, Box), taken ? `1${text}` : '1');
-            assert.equal(await Beeps(page), taken ? 0 : 1);
+            assert.equal(await Value(page, Box), `1${text}`);
+            assert.equal(await Beeps(page), 0);
         });
-        test(`"${text}" in ${language} is ${taken ? 'taken' : 'refused'} dropped`, async () => {
+        test(`"${text}" in ${language} is taken dropped`, async () => {
             await Reset(page, language);
-            assert.equal(await DropRefused(page, Box, text), !taken);
-            assert.equal(await Beeps(page), taken ? 0 : 1);
+            assert.equal(await DropRefused(page, Box, text), false);
+            assert.equal(await Beeps(page), 0);
         });
         test(`"${text}" in ${language} is ${taken ? 'taken' : 'refused'} inserted`, async () => {
             await Reset(page, language);
