@@ -51,6 +51,18 @@ function ErrorBox(page)
     });
 }
 
+// How far the error box's centre lies from the viewport's, in CSS pixels: a message box stands in
+// the middle of the screen, not in a corner away from the window.
+function ErrorBoxOffCentre(page)
+{
+    return page.evaluate(() => {
+        const r = document.getElementById('ErrorBox').getBoundingClientRect();
+        const root = document.documentElement;
+        return [Math.abs(r.left + r.width / 2 - root.clientWidth / 2),
+                Math.abs(r.top + r.height / 2 - root.clientHeight / 2)];
+    });
+}
+
 withBrowsers('Save', context => {
     test('Save before Calculate writes the coefficient 1, with the beep', async () => {
         const page = await OpenPage(context, {language: 'en-US'});
@@ -90,6 +102,8 @@ withBrowsers('Save', context => {
         assert.deepEqual(await ErrorBox(page), {Open: true, Modal: true, Caption: 'quorvel',
                                                 Text: 'File not found.', Buttons: ['OK'],
                                                 Icon: true});
+        for (const off of await ErrorBoxOffCentre(page))
+            assert.ok(off <= 1, `the error box stands ${off} px off the viewport's centre`);
         // The beep came first, also for a save that fails.
         assert.equal(await Beeps(page), 1);
         assert.equal(await Focused(page), 'ErrorBoxOK');
