@@ -212,6 +212,24 @@ for (const name of browserNames) {
             await Promise.all([older.close(), newer.close()]);
         });
 
+        test('a page opened through the worker keeps its build after an update', async () => {
+            let site = await host(siteA);
+            const {port} = new URL(site.url);
+            const page = await openPage(browser, site.url);
+            await keptBy(page, siteA);
+            // Opened again, now answered by the first build's worker.
+            await page.reload();
+            await started(page);
+            await site.close();
+            site = await host(siteB, {port: Number(port)});
+            await page.evaluate(async () => (await navigator.serviceWorker.ready).update());
+            await keptBy(page, siteB);
+            assert.deepEqual(await hashesSeenBy(page), filesA);
+            assert.deepEqual(await hashesSeenByWorker(page), filesA);
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        });
+
         test('a build whose files do not match its list never takes over', async () => {
             let site = await host(siteA);
             const {port} = new URL(site.url);
