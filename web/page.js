@@ -169,6 +169,7 @@ function Quit(frame, about)
 
 createQuorvel().then(Start).catch(error => {
     const failed = $('Failed');
-    failed.textContent = `Quorvel info could not start: ${error && error.message ? error.message : error}`;
+    const reason = error && error.message ? error.message : error;
+    failed.textContent = `Quorvel info could not start: ${reason}`;
     failed.hidden = false;
 });

@@ -69,6 +69,13 @@ export class TSpinEdit {
         return this.Module.SpinAcceptsText(text, this.DecimalSeparator());
     }
 
+    // Whether a key with this text may act in the box. A browser's key events carry no text of
+    // their own for Enter: it is given the carriage return that the desktop's key event has.
+    AcceptsKey(text)
+    {
+        return this.Module.SpinAcceptsKey(text, this.DecimalSeparator());
+    }
+
     KeyDown(event)
     {
         if (event.isComposing)
@@ -77,7 +84,7 @@ export class TSpinEdit {
         if ((event.key === 'ArrowUp' || event.key === 'ArrowDown') && plain) {
             event.preventDefault();
             this.Step(event.key === 'ArrowUp' ? 1 : -1);
-        } else if (event.key === 'Enter') {
+        } else if (event.key === 'Enter' && !this.AcceptsKey('\r')) {
             event.preventDefault();
             Beep();
         }

@@ -92,7 +92,8 @@ async function pin(clientId, build)
 }
 
 // Drops the caches of builds that no open page or worker was started from, and their pins.
-async function dropUnused()
+// opening: the page a navigation is making, which no list of clients holds until it runs.
+async function dropUnused(opening)
 {
     const live = new Set(
         (await self.clients.matchAll({includeUncontrolled: true, type: 'all'})).map((c) => c.id),
@@ -101,7 +102,7 @@ async function dropUnused()
     const pinStore = await caches.open(pinCache);
     for (const request of await pinStore.keys()) {
         const id = decodeURIComponent(new URL(request.url).pathname.split('/').pop());
-        if (live.has(id))
+        if (live.has(id) || id === opening)
             keep.add(cachePrefix + (await pinnedBuild(id)));
         else {
             pins.delete(id);
@@ -151,7 +152,9 @@ self.addEventListener('fetch', (event) => {
     // Anything else (a favicon.ico the browser asks for by itself) goes to the host as usual.
     if (path === null || !Object.hasOwn(files, path))
         return;
-    event.respondWith(answer(event, path));
+    const answered = answer(event, path);
+    event.respondWith(answered);
+    // Once the page opened now has its pin, which the drop must see to keep.
     if (event.request.mode === 'navigate')
-        event.waitUntil(dropUnused());
+        event.waitUntil(answered.then(() => dropUnused(event.resultingClientId)));
 });

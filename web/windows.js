@@ -52,7 +52,8 @@ function PlaceWithin(frame, left, top)
 {
     const width = document.documentElement.clientWidth;
     const height = document.documentElement.clientHeight;
-    frame.style.left = `${Math.round(Math.max(40 - frame.offsetWidth, Math.min(left, width - 40)))}px`;
+    const leftmost = 40 - frame.offsetWidth;
+    frame.style.left = `${Math.round(Math.max(leftmost, Math.min(left, width - 40)))}px`;
     frame.style.top = `${Math.round(Math.max(0, Math.min(top, height - 20)))}px`;
 }
 

@@ -62,7 +62,8 @@ const Values = {
     SpinEdit7: '1', SpinEdit6: '1',
     Edit2: '1-1',
     Edit3: '1',
-    Memo1: 'This coefficient shows the number of turns \nneeded to unit in order to kill the same unit',
+    Memo1: 'This coefficient shows the number of turns \n' +
+           'needed to unit in order to kill the same unit',
 };
 
 // The About window's lines, shown once it opens.
@@ -133,7 +134,7 @@ withBrowsers('layout', context => {
         }
     });
 
-    test('Tab goes through the controls in the desktop order, each box whole selected', async () => {
+    test('Tab goes through the controls in the desktop order, each box selected', async () => {
         const page = await OpenPage(context);
         try {
             const visited = [];

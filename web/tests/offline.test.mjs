@@ -3,7 +3,9 @@
 // files to the end, and the unit list outlives the update; the manifest makes it installable.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {appendFileSync, cpSync, readdirSync, readFileSync, writeFileSync} from 'node:fs';
+import {
+    appendFileSync, copyFileSync, cpSync, readdirSync, readFileSync, writeFileSync
+} from 'node:fs';
 import {join, resolve} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
@@ -69,8 +71,19 @@ function offlineFiles(site)
                  {stdio: ['ignore', 'inherit', 'inherit']});
 }
 
+// The next build as a host caught part-way through putting it in place: its service worker and
+// every file but one are the next build's, the style sheet still the first build's.
+function halfReplaced(siteA, siteB)
+{
+    const site = join(work, 'site-half');
+    cpSync(siteB, site, {recursive: true});
+    copyFileSync(join(siteA, 'page.css'), join(site, 'page.css'));
+    return site;
+}
+
 const siteA = firstBuild();
 const siteB = nextBuild(siteA);
+const siteHalf = halfReplaced(siteA, siteB);
 const filesA = siteFiles(siteA);
 const filesB = siteFiles(siteB);
 const versionOf = site => /version: '(\w+)'/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1];
@@ -195,6 +208,48 @@ for (const name of browserNames) {
                     (await caches.keys()).filter(key => key.startsWith('quorvel-build-')).length ===
                     1,
                 'the first build dropped');
+            assert.deepEqual([...older.errors, ...newer.errors], []);
+            await Promise.all([older.close(), newer.close()]);
+        });
+
+        test('a page opened through the worker keeps its build after an update', async () => {
+            let site = await host(siteA);
+            const {port} = new URL(site.url);
+            const page = await openPage(browser, site.url);
+            await keptBy(page, siteA);
+            // Opened again, now answered by the first build's worker.
+            await page.reload();
+            await started(page);
+            await site.close();
+            site = await host(siteB, {port: Number(port)});
+            await page.evaluate(async () => (await navigator.serviceWorker.ready).update());
+            await keptBy(page, siteB);
+            assert.deepEqual(await hashesSeenBy(page), filesA);
+            assert.deepEqual(await hashesSeenByWorker(page), filesA);
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        });
+
+        test('a build whose files do not match its list never takes over', async () => {
+            let site = await host(siteA);
+            const {port} = new URL(site.url);
+            const older = await openPage(browser, site.url);
+            await calculate(older);
+            await keptBy(older, siteA);
+            await site.close();
+            site = await host(siteHalf, {port: Number(port)});
+            // Its worker fails to install and goes; the first build's stays in charge.
+            await older.evaluate(async () => (await navigator.serviceWorker.ready).update());
+            await waitFor(older, async () => {
+                const registration = await navigator.serviceWorker.getRegistration();
+                return !registration.installing && !registration.waiting;
+            }, 'the install to end');
+            assert.deepEqual(
+                (await older.evaluate(() => caches.keys())).filter(key => key.includes('build')),
+                [`quorvel-build-${versionOf(siteA)}`]);
+            const newer = await openPage(browser, site.url);
+            await calculate(newer);
+            assert.deepEqual(await hashesSeenBy(newer), filesA);
             assert.deepEqual([...older.errors, ...newer.errors], []);
             await Promise.all([older.close(), newer.close()]);
         });

@@ -14,14 +14,15 @@ import {Beeps, ClickAt, OpenPage, Value} from './window.mjs';
 
 const Hostile = '<img src=x onerror=alert(1)>';
 const Policy = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
-               "connect-src 'self'; worker-src 'self'; img-src 'self' data:; manifest-src 'self'; " +
-               "base-uri 'none'; form-action 'none'";
+               "connect-src 'self'; worker-src 'self'; img-src 'self' data:; " +
+               "manifest-src 'self'; base-uri 'none'; form-action 'none'";
 
 // Another origin on this machine, counting what is asked of it.
 const elsewhere = {Asked: [], Url: ''};
 const server = createServer((request, response) => {
     elsewhere.Asked.push(request.url);
-    response.writeHead(200, {'Content-Type': 'text/javascript', 'Access-Control-Allow-Origin': '*'});
+    response.writeHead(200,
+                       {'Content-Type': 'text/javascript', 'Access-Control-Allow-Origin': '*'});
     response.end('globalThis.QuorvelElsewhereRan = true;');
 });
 await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));

@@ -63,7 +63,8 @@ async function Compose(context, page, id, text)
         box.dispatchEvent(new InputEvent('input', {inputType: 'insertCompositionText', data: text,
                                                    isComposing: true}));
         box.dispatchEvent(new CompositionEvent('compositionend', {data: text}));
-        box.dispatchEvent(new InputEvent('input', {inputType: 'insertCompositionText', data: text}));
+        box.dispatchEvent(
+            new InputEvent('input', {inputType: 'insertCompositionText', data: text}));
     }, text);
 }
 
@@ -285,7 +286,8 @@ withBrowsers('rules', context => {
     // The name box holds every character Save writes as shown, and nothing else.
     const names = [
         ['Caf\u00E9', true], ['\uAD81\uC218', true], ['\u301C', true], ['\u3400\u5175', true],
-        ['\u0410\u0440\u0431\u0430\u043B\u0435\u0442', true], ['<img src=x onerror=alert(1)>', true],
+        ['\u0410\u0440\u0431\u0430\u043B\u0435\u0442', true],
+        ['<img src=x onerror=alert(1)>', true],
         ['Kn\u0007', false], ['Kn\u0085', false], ['Kn\u2028', false], ['Kn\u2029', false],
         ['Kn\uD800', false], ['Kn\uDC00x', false], ['Tab\there', false],
     ];
