@@ -64,23 +64,6 @@ def named(root, name, role):
     return found
 
 
-def centre(obj):
-    """The middle of the object on the screen. AT-SPI 2.56 gives a web page's objects no place on
-    the screen (-1, -1), only in their window: the window's place is then added, that of the
-    active window, which the keys went to."""
-    component = obj.queryComponent()
-    box = component.getExtents(pyatspi.DESKTOP_COORDS)
-    if box.x >= 0 and box.y >= 0 and box.width > 0:
-        return box.x + box.width // 2, box.y + box.height // 2
-    box = component.getExtents(pyatspi.WINDOW_COORDS)
-    check(box.x >= 0 and box.y >= 0 and box.width > 0, f"Calculate has no place: {box}")
-    shell = subprocess.run(["xdotool", "getactivewindow", "getwindowgeometry", "--shell"],
-                           capture_output=True, text=True, check=True).stdout
-    window = dict(line.split("=", 1) for line in shell.split())
-    return (int(window["X"]) + box.x + box.width // 2,
-            int(window["Y"]) + box.y + box.height // 2)
-
-
 log.wait_started()
 pyatspi.setTimeout(5000, 20000)
 env = dict(os.environ, GNOME_ACCESSIBILITY="1", MOZ_CRASHREPORTER_DISABLE="1")
@@ -109,9 +92,10 @@ try:
     step("Space on Calculate", keys("space"), [RESULTS])
     step("Enter on Calculate", keys("Return"), [RESULTS])
     calculate = named(page, "Calculate", pyatspi.ROLE_PUSH_BUTTON)
-    x, y = centre(calculate)
+    box = calculate.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     step("Calculate clicked", lambda: subprocess.run(
-        ["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True), [RESULTS])
+        ["xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
+         "click", "1"], check=True), [RESULTS])
     step("back to the last figure", keys("shift+Tab"), ["Enemy defense skill", "spin button", "3"])
     # Firefox's action clicks as a pointer does, taking the focus to the button.
     step("Calculate pressed through its action", lambda: calculate.queryAction().doAction(0),
