@@ -22,13 +22,17 @@ async function Reset(page, language = 'en-US')
     }, language);
 }
 
-// The focus in the box with its whole text selected, as Tab leaves it.
+// The focus in the box with its whole text selected, as Tab leaves it, and the selection's
+// events handled, as they are before a user's next key: the box learns its selection from them,
+// and an editing command, which brings no cancellable beforeinput, is taken back to it.
 async function Enter(page, id)
 {
-    await page.$eval(`#${id}`, box => {
+    await page.$eval(`#${id}`, box => new Promise(done => {
+        box.addEventListener('select', () => setTimeout(done, 0), {once: true});
+        setTimeout(done, 200);
         box.focus();
         box.select();
-    });
+    }));
 }
 
 // Puts the caret after the box's text.
