@@ -7,8 +7,9 @@ browser_repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 browser_dependencies() {
     local folder=$browser_repo/build-web/npm
-    # Firefox plays Web Audio only through a sound server, which the tests start on their own.
-    apt_install_missing chromium firefox-esr pulseaudio nodejs
+    # Firefox plays Web Audio only through a sound server, which the tests start on their own;
+    # the page's faces are the Liberation fonts, as the desktop window's are on Linux.
+    apt_install_missing chromium firefox-esr pulseaudio nodejs fonts-liberation2
     # npm comes with Debian's nodejs as a package of its own, with some other Node inside it.
     command -v npm >/dev/null || apt_install_missing npm
     mkdir -p "$folder"
