@@ -31,9 +31,10 @@ cmake --build "$build" -j "$(nproc)" >&2
 rm -rf "$site"
 mkdir -p "$site"
 cp "$build/quorvel.mjs" "$build/quorvel.wasm" "$site/"
-# The page's own files: everything in web/ that a browser loads.
+# The page's own files: everything in web/ that a browser loads; the module's own script
+# (*.post.js) is inside quorvel.mjs.
 find "$root/web" -maxdepth 1 -type f \( -name '*.html' -o -name '*.js' -o -name '*.mjs' \
-    -o -name '*.css' -o -name '*.svg' -o -name '*.png' -o -name '*.ico' \) \
+    -o -name '*.css' -o -name '*.svg' -o -name '*.png' -o -name '*.ico' \) ! -name '*.post.js' \
     -exec cp -t "$site/" {} +
 [[ -f $site/index.html ]] || { echo "FAIL: the page has no index.html" >&2; exit 1; }
 # Last: the service worker's list holds every other file with its hash.
