@@ -7,21 +7,28 @@ import {Beep, CloseBeep} from './beep.js';
 import {ShowError} from './errorbox.js';
 import {TSpinEdit} from './spinedit.js';
 import {GuardText} from './textguard.js';
+import {CompiledCode} from './wasm-start.js';
 import {ActivateWindow, CentreInViewport, ManageWindow, MoveByCaption} from './windows.js';
 
 const $ = id => document.getElementById(id);
 
-// Loaded beside the window, so that the window need not wait for it.
-const storage = import('./storage.js');
+// The unit list's storage, loaded once the window is ready, so that the window need not wait for
+// it.
+let storage;
 
-let separator = '.';
+let separator;
 
-// The browser's language's decimal separator, as its number format writes it.
-function ReadDecimalSeparator(module)
+// The browser's language's decimal separator, as its number format writes it. Read when first
+// needed, or once the window is ready: a browser's first number format can take longer than the
+// rest of the start.
+function DecimalSeparator(module)
 {
-    const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
-    const decimal = parts.find(part => part.type === 'decimal');
-    separator = module.DecimalSeparatorOf(decimal ? decimal.value : '');
+    if (separator === undefined) {
+        const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+        const decimal = parts.find(part => part.type === 'decimal');
+        separator = module.DecimalSeparatorOf(decimal ? decimal.value : '');
+    }
+    return separator;
 }
 
 // The name box holds only what Save writes as shown: a text it may not hold is refused whole, a
@@ -69,10 +76,12 @@ function Start(module)
                      7: module.MaxQuantity};
     const spins = {};
     for (const [n, upper] of Object.entries(maximum))
-        spins[n] = new TSpinEdit(module, $(`SpinEdit${n}`), 1, upper, () => separator);
+        spins[n] = new TSpinEdit(module, $(`SpinEdit${n}`), 1, upper,
+                                 () => DecimalSeparator(module));
 
-    ReadDecimalSeparator(module);
-    window.addEventListener('languagechange', () => ReadDecimalSeparator(module));
+    window.addEventListener('languagechange', () => {
+        separator = undefined;
+    });
     KeepName(module, $('Edit1'));
 
     // A click takes the focus to the button first, as on the desktop, whichever browser it is.
@@ -94,7 +103,7 @@ function Start(module)
             HitPoints: spins[5].Value(),
             Quantity: spins[7].Value(),
             EnemyDefenseSkill: spins[6].Value(),
-        }, separator);
+        }, DecimalSeparator(module));
         ShowResult($('Edit2'), result.TotalDamageText);
         ShowResult($('Edit3'), result.CoefficientText);
         Announce(`${texts.Label10.trim()} ${result.TotalDamageText}, ` +
@@ -145,6 +154,8 @@ function Start(module)
     const name = $('Edit1');
     name.focus();
     name.select();
+    (window.requestIdleCallback ?? setTimeout)(() => DecimalSeparator(module));
+    storage = import('./storage.js');
 }
 
 // The program ends with its main window: the browser closes the page where it lets a page close
@@ -167,9 +178,33 @@ function Quit(frame, about)
             other.inert = true;
 }
 
-createQuorvel().then(Start).catch(error => {
-    const failed = $('Failed');
-    const reason = error && error.message ? error.message : error;
-    failed.textContent = `Quorvel info could not start: ${reason}`;
-    failed.hidden = false;
-});
+// The module over the code wasm-start.js has compiled.
+async function LoadModule()
+{
+    const code = await CompiledCode;
+    return new Promise((resolve, reject) => {
+        createQuorvel({
+            instantiateWasm(imports, receive) {
+                WebAssembly.instantiate(code, imports)
+                    .then(instance => receive(instance, code))
+                    .catch(reject);
+                return {};
+            },
+        }).then(resolve, reject);
+    });
+}
+
+// The rest of the page (the unit list's panel, the service worker that keeps the page's files)
+// comes once the window has started, or failed to, so that it takes nothing from the start.
+LoadModule()
+    .then(Start)
+    .catch(error => {
+        const failed = $('Failed');
+        const reason = error && error.message ? error.message : error;
+        failed.textContent = `Quorvel info could not start: ${reason}`;
+        failed.hidden = false;
+    })
+    .finally(() => {
+        import('./listpanel.js');
+        import('./offline.js');
+    });

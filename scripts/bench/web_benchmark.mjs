@@ -15,7 +15,8 @@ const runs = Number(runsText), calls = Number(callsText);
 const here = fileURLToPath(new URL('.', import.meta.url));
 const work = scratch('quorvel-bench-');
 
-// The plain page: the page's own markup and styles with its scripts replaced by plain-page.js.
+// The plain page: the page's own markup and styles with its scripts, and the links that load them
+// ahead, replaced by plain-page.js.
 function plainSite()
 {
     const folder = join(work, 'plain');
@@ -26,6 +27,7 @@ function plainSite()
     const html =
         readFileSync(join(site, 'index.html'), 'utf8')
             .replace(/<script [^>]*><\/script>\n?/g, '')
+            .replace(/<link rel="(modulepreload|preload)" [^>]*>\n?/g, '')
             .replace('</head>', '<script type="module" src="plain-page.js"></script>\n</head>');
     writeFileSync(join(folder, 'index.html'), html);
     cpSync(join(here, 'plain-page.js'), join(folder, 'plain-page.js'));

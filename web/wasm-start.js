@@ -1,0 +1,18 @@
+// The module's code, compiled from the moment the page is read: the page lists this script on its
+// own, so that it runs as soon as it arrives, while the window's other scripts still load; page.js
+// then only instantiates what it gives.
+const url = new URL('quorvel.wasm', import.meta.url);
+
+async function Bytes()
+{
+    const response = await fetch(url, {credentials: 'same-origin'});
+    if (!response.ok)
+        throw new Error(`${url.pathname}: ${response.status} ${response.statusText}`);
+    return response.arrayBuffer();
+}
+
+// A host that sends the code with another type than application/wasm refuses the compile as it
+// streams: it is then compiled from its bytes.
+export const CompiledCode =
+    WebAssembly.compileStreaming(fetch(url, {credentials: 'same-origin'}))
+        .catch(() => Bytes().then(bytes => WebAssembly.compile(bytes)));
