@@ -19,6 +19,23 @@ const pins = new Map();
 
 const scope = new URL(self.registration.scope);
 
+// The caches opened so far, by name: every answer looks into one, and opening it again each time
+// would cost the page's start a step for each of its files.
+const opened = new Map();
+
+function openCache(name)
+{
+    if (!opened.has(name))
+        opened.set(name, caches.open(name));
+    return opened.get(name);
+}
+
+function deleteCache(name)
+{
+    opened.delete(name);
+    return caches.delete(name);
+}
+
 function pathOf(url)
 {
     if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname))
@@ -57,12 +74,12 @@ async function precache()
     const responses = await Promise.all(
         Object.entries(files).map(([path, hash]) => fetchVerified(path, hash)),
     );
-    const cache = await caches.open(ownCache);
+    const cache = await openCache(ownCache);
     try {
         const paths = Object.keys(files);
         await Promise.all(paths.map((path, i) => cache.put(keyOf(path), responses[i])));
     } catch (error) {
-        await caches.delete(ownCache);
+        await deleteCache(ownCache);
         throw error;
     }
 }
@@ -77,7 +94,7 @@ async function pinnedBuild(clientId)
     if (!clientId)
         return undefined;
     if (!pins.has(clientId)) {
-        const stored = await (await caches.open(pinCache)).match(keyOf(`pin/${clientId}`));
+        const stored = await (await openCache(pinCache)).match(keyOf(`pin/${clientId}`));
         if (!stored)
             return undefined;
         pins.set(clientId, await stored.text());
@@ -85,10 +102,11 @@ async function pinnedBuild(clientId)
     return pins.get(clientId);
 }
 
+// At once for this worker's own answers; the stored pin, for a worker started later, follows.
 async function pin(clientId, build)
 {
     pins.set(clientId, build);
-    await (await caches.open(pinCache)).put(keyOf(`pin/${clientId}`), new Response(build));
+    await (await openCache(pinCache)).put(keyOf(`pin/${clientId}`), new Response(build));
 }
 
 // Drops the caches of builds that no open page or worker was started from, and their pins.
@@ -99,7 +117,7 @@ async function dropUnused(opening)
         (await self.clients.matchAll({includeUncontrolled: true, type: 'all'})).map((c) => c.id),
     );
     const keep = new Set([ownCache, pinCache]);
-    const pinStore = await caches.open(pinCache);
+    const pinStore = await openCache(pinCache);
     for (const request of await pinStore.keys()) {
         const id = decodeURIComponent(new URL(request.url).pathname.split('/').pop());
         if (live.has(id) || id === opening)
@@ -111,7 +129,7 @@ async function dropUnused(opening)
     }
     for (const name of await caches.keys())
         if (name.startsWith('quorvel-') && !keep.has(name))
-            await caches.delete(name);
+            await deleteCache(name);
 }
 
 // The pages this worker takes over that no worker answered yet (the first visit, loaded from the
@@ -130,6 +148,8 @@ self.addEventListener('activate', (event) => {
     );
 });
 
+// The answer to a request for path of this build's, and the pin of the page or worker it opens,
+// stored while the answer goes out.
 async function answer(event, path)
 {
     const {request} = event;
@@ -137,12 +157,11 @@ async function answer(event, path)
     let build = version;
     if (request.mode !== 'navigate')
         build = (await pinnedBuild(event.clientId)) ?? version;
-    if (event.resultingClientId)
-        await pin(event.resultingClientId, build);
+    const pinned = event.resultingClientId ? pin(event.resultingClientId, build) : undefined;
     const key = keyOf(path);
-    const cached = (await (await caches.open(cachePrefix + build)).match(key)) ??
-                   (await (await caches.open(ownCache)).match(key));
-    return cached ?? fetch(request);
+    const cached = (await (await openCache(cachePrefix + build)).match(key)) ??
+                   (await (await openCache(ownCache)).match(key));
+    return {response: cached ?? fetch(request), pinned};
 }
 
 self.addEventListener('fetch', (event) => {
@@ -153,8 +172,10 @@ self.addEventListener('fetch', (event) => {
     if (path === null || !Object.hasOwn(files, path))
         return;
     const answered = answer(event, path);
-    event.respondWith(answered);
-    // Once the page opened now has its pin, which the drop must see to keep.
-    if (event.request.mode === 'navigate')
-        event.waitUntil(answered.then(() => dropUnused(event.resultingClientId)));
+    event.respondWith(answered.then(({response}) => response));
+    // Once the page opened now has its pin stored, which the drop must see to keep.
+    event.waitUntil(answered.then(({pinned}) => pinned).then(() => {
+        if (event.request.mode === 'navigate')
+            return dropUnused(event.resultingClientId);
+    }));
 });

@@ -15,21 +15,32 @@ const runs = Number(runsText), calls = Number(callsText);
 const here = fileURLToPath(new URL('.', import.meta.url));
 const work = scratch('quorvel-bench-');
 
-// The plain page: the page's own markup and styles with its scripts, and the links that load them
-// ahead, replaced by plain-page.js.
-function plainSite()
+// The plain page: the window as the page shows it once started, its markup with its texts, and
+// the page's styles, but with its scripts, and the links that load them ahead, replaced by
+// plain-page.js: the same form as a page with no WebAssembly would write it.
+async function plainSite(browser, url)
 {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => !document.getElementById('Form1Frame').inert);
+    const html = await page.evaluate(() => {
+        const root = document.documentElement.cloneNode(true);
+        for (const added of root.querySelectorAll(
+                 'script, link[rel="modulepreload"], link[rel="preload"], ' +
+                 'link[href="listpanel.css"], #UnitList'))
+            added.remove();
+        root.querySelector('#Form1Frame').inert = true;
+        return `<!DOCTYPE html>\n${root.outerHTML}`;
+    });
+    await page.close();
     const folder = join(work, 'plain');
     mkdirSync(folder);
     for (const name of readdirSync(site))
         if (name.endsWith('.css'))
             cpSync(join(site, name), join(folder, name));
-    const html =
-        readFileSync(join(site, 'index.html'), 'utf8')
-            .replace(/<script [^>]*><\/script>\n?/g, '')
-            .replace(/<link rel="(modulepreload|preload)" [^>]*>\n?/g, '')
-            .replace('</head>', '<script type="module" src="plain-page.js"></script>\n</head>');
-    writeFileSync(join(folder, 'index.html'), html);
+    writeFileSync(join(folder, 'index.html'),
+                  html.replace('</head>',
+                               '<script type="module" src="plain-page.js"></script>\n</head>'));
     cpSync(join(here, 'plain-page.js'), join(folder, 'plain-page.js'));
     return folder;
 }
@@ -155,16 +166,14 @@ async function calculateTime(browser, url)
     return median(batches);
 }
 
-const plain = plainSite();
-const hosts = {
-    page: await serve(site),
-    plain: await serve(plain)
-};
+const hosts = {page: await serve(site)};
 try {
     for (const name of browserNames) {
         const folder = scratch(`quorvel-bench-${name}-`);
         const browser = await launch(name, folder);
         try {
+            // The plain page made once, from the first browser's page.
+            hosts.plain ??= await serve(await plainSite(browser, hosts.page.url));
             const version = await browser.version();
             console.log(`\n## ${name} (${version})`);
             if (name === browserNames[0]) {
@@ -218,7 +227,7 @@ try {
     }
 } finally {
     await hosts.page.close();
-    await hosts.plain.close();
+    await hosts.plain?.close();
     removeFolder(work);
 }
 console.log(`\nSite: ${basename(site)}`);

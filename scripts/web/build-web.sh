@@ -18,6 +18,7 @@ site=$(realpath -m "${1:-$root/build-web/site}")
 build=$root/build-web/module
 prefix=$root/build-web/wasm-prefix
 
+apt_install_missing esbuild
 wasm_dependencies "$prefix" >&2
 # The tests run under the machine's node as it stands: emcmake's own emulator adds a switch for
 # threads that Node 20 and later refuse. The same bytes from every build, whatever folder it ran
@@ -37,6 +38,20 @@ find "$root/web" -maxdepth 1 -type f \( -name '*.html' -o -name '*.js' -o -name 
     -o -name '*.css' -o -name '*.svg' -o -name '*.png' -o -name '*.ico' \) ! -name '*.post.js' \
     -exec cp -t "$site/" {} +
 [[ -f $site/index.html ]] || { echo "FAIL: the page has no index.html" >&2; exit 1; }
+# The window's script as the browser loads it: page.js with every module it imports, the module's
+# script among them, in one file, since each file is a step more on the way to the start. The
+# modules it loads later, and wasm-start.js, which the page runs on its own, stay apart; the
+# bundled ones are left out of the site, but for the module's script, which the storage worker
+# loads too.
+# Its comments name each module by its path from the site, whatever folder the build ran in.
+(cd "$site" && esbuild page.js --bundle --format=esm --log-level=warning --charset=utf8 \
+    --external:./wasm-start.js --external:./storage.js --external:./listpanel.js \
+    --external:./offline.js --metafile="$build/page-bundle.json" --outfile="$build/page.js" >&2 &&
+    node -e 'for (const input of Object.keys(require(process.argv[1]).inputs)) console.log(input)' \
+        "$build/page-bundle.json" | while IFS= read -r input; do
+        [[ $input == quorvel.mjs ]] || rm "$input"
+    done)
+mv "$build/page.js" "$site/page.js"
 # Last: the service worker's list holds every other file with its hash.
 bash "$root/scripts/web/offline-files.sh" "$site" "$root/build-web" >&2
 echo "$site"
