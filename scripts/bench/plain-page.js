@@ -1,6 +1,7 @@
-// The yardstick of the page benchmark: the same window as the page, worked by a script of the
-// usual kind, in JavaScript's doubles and no WebAssembly (the inexact way other calculators
-// compute, which is wrong for some inputs; only its speed matters here).
+// The page benchmark's minimal page: the same window as the page, worked by a single script of the
+// usual kind, with none of the page's other behaviours, in JavaScript's doubles and no WebAssembly
+// (the inexact way other calculators compute, which is wrong for some inputs; only its speed
+// matters here).
 const $ = id => document.getElementById(id);
 const figure = id => Number($(id).value) || 1;
 

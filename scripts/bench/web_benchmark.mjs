@@ -1,9 +1,13 @@
 // The page benchmark, run by benchmark-web.sh: in Chromium and Firefox, what the page loads,
 // compressed as a static host sends it; the time from navigation until it can calculate, against
-// a plain page of the same window with no WebAssembly (plain-page.js), the two alternating; and
-// one Calculate's time. Prints the figures; asserts nothing.
+// two plain pages of the same window with no WebAssembly, all three alternating; and one
+// Calculate's time. Prints the figures; asserts nothing.
 //   node web_benchmark.mjs SITE [RUNS] [CALLS]
-import {cpSync, mkdirSync, readdirSync, readFileSync, writeFileSync} from 'node:fs';
+// The plain pages: the page itself with its module replaced by a stand-in in JavaScript
+// (plain-module.js), built and served as the page is, which leaves the WebAssembly's own cost as
+// the difference; and a minimal page, the window with a single script (plain-page.js).
+import {execFileSync} from 'node:child_process';
+import {cpSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {basename, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {brotliCompressSync, constants, gzipSync} from 'node:zlib';
@@ -13,12 +17,49 @@ import {browserNames, launch, removeFolder, scratch, serve} from '../../web/test
 const [site, runsText = '40', callsText = '200000'] = process.argv.slice(2);
 const runs = Number(runsText), calls = Number(callsText);
 const here = fileURLToPath(new URL('.', import.meta.url));
+const root = join(here, '..', '..');
 const work = scratch('quorvel-bench-');
 
-// The plain page: the window as the page shows it once started, its markup with its texts, and
+// The page with no WebAssembly: the site with the page's scripts as in web/, the module replaced
+// by plain-module.js with the windows' texts the module gives, then bundled and listed for the
+// service worker as the build does.
+async function standInSite(browser, url)
+{
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => !document.getElementById('Form1Frame').inert);
+    const texts = await page.evaluate(async () => {
+        const module = await (await import('./quorvel.mjs')).default();
+        return {windowTexts: module.WindowTexts(), accessibleNames: module.AccessibleNames(),
+                errorBoxCaption: module.ErrorBoxCaption()};
+    });
+    await page.close();
+    const folder = join(work, 'stand-in');
+    cpSync(site, folder, {recursive: true});
+    for (const name of readdirSync(join(root, 'web')))
+        if (name.endsWith('.js') && !name.endsWith('.post.js'))
+            cpSync(join(root, 'web', name), join(folder, name));
+    cpSync(join(here, 'plain-module.js'), join(folder, 'plain-module.js'));
+    writeFileSync(join(folder, 'quorvel.mjs'),
+                  `import {StandIn} from './plain-module.js';\n` +
+                      `const texts = ${JSON.stringify(texts)};\n` +
+                      'export default () => Promise.resolve(StandIn(texts));\n');
+    writeFileSync(join(folder, 'wasm-start.js'), 'export const CompiledCode = null;\n');
+    rmSync(join(folder, 'quorvel.wasm'));
+    writeFileSync(join(folder, 'index.html'),
+                  readFileSync(join(site, 'index.html'), 'utf8')
+                      .replace(/<script [^>]*src="wasm-start.js"[^>]*><\/script>\n/, '')
+                      .replace(/<link rel="preload" [^>]*>\n/g, ''));
+    execFileSync('bash', [join(root, 'scripts/web/bundle-page.sh'), folder]);
+    execFileSync('bash', [join(root, 'scripts/web/offline-files.sh'), folder,
+                          join(root, 'build-web')], {stdio: ['ignore', 'ignore', 'inherit']});
+    return folder;
+}
+
+// The minimal page: the window as the page shows it once started, its markup with its texts, and
 // the page's styles, but with its scripts, and the links that load them ahead, replaced by
-// plain-page.js: the same form as a page with no WebAssembly would write it.
-async function plainSite(browser, url)
+// plain-page.js.
+async function minimalSite(browser, url)
 {
     const page = await browser.newPage();
     await page.goto(url);
@@ -33,7 +74,7 @@ async function plainSite(browser, url)
         return `<!DOCTYPE html>\n${root.outerHTML}`;
     });
     await page.close();
-    const folder = join(work, 'plain');
+    const folder = join(work, 'minimal');
     mkdirSync(folder);
     for (const name of readdirSync(site))
         if (name.endsWith('.css'))
@@ -172,8 +213,9 @@ try {
         const folder = scratch(`quorvel-bench-${name}-`);
         const browser = await launch(name, folder);
         try {
-            // The plain page made once, from the first browser's page.
-            hosts.plain ??= await serve(await plainSite(browser, hosts.page.url));
+            // The plain pages made once, from the first browser's page.
+            hosts.plain ??= await serve(await standInSite(browser, hosts.page.url));
+            hosts.minimal ??= await serve(await minimalSite(browser, hosts.page.url));
             const version = await browser.version();
             console.log(`\n## ${name} (${version})`);
             if (name === browserNames[0]) {
@@ -200,10 +242,13 @@ try {
                 console.log('\n(*) not among the page\'s own requests: the service worker, ' +
                             'and a file it keeps');
             }
-            const times = {page: [[], []], plain: [[], []]};
+            const pages = ['page', 'plain', 'minimal'];
+            const times = Object.fromEntries(pages.map(which => [which, [[], []]]));
             for (let run = 0; run < runs; ++run) {
-                // ABBA: each page first as often as second.
-                const order = run % 2 ? ['plain', 'page'] : ['page', 'plain'];
+                // Each page first, second and last as often as the others.
+                const order = [...pages.slice(run % 3), ...pages.slice(0, run % 3)];
+                if (Math.floor(run / 3) % 2)
+                    order.reverse();
                 for (const which of order) {
                     const [first, again] = await startTimes(browser, hosts[which].url);
                     times[which][0].push(first);
@@ -213,11 +258,16 @@ try {
             console.log(
                 `\nNavigation until it can calculate, medians of ${runs} alternating runs:`);
             console.log('\n| | first visit | again |\n|---|---|---|');
-            for (const which of ['page', 'plain'])
-                console.log(`| ${which} | ${median(times[which][0]).toFixed(1)} ms |` +
+            const shown = {page: 'the page', plain: 'the page with no WebAssembly',
+                           minimal: 'the minimal page'};
+            for (const which of pages)
+                console.log(`| ${shown[which]} | ${median(times[which][0]).toFixed(1)} ms |` +
                             ` ${median(times[which][1]).toFixed(1)} ms |`);
-            const ratio = step => median(times.page[step]) / median(times.plain[step]);
-            console.log(`| page / plain | ${ratio(0).toFixed(2)} | ${ratio(1).toFixed(2)} |`);
+            for (const which of ['plain', 'minimal']) {
+                const ratio = step => median(times.page[step]) / median(times[which][step]);
+                console.log(`| page / ${which === 'plain' ? 'no WebAssembly' : 'minimal'} | ` +
+                            `${ratio(0).toFixed(2)} | ${ratio(1).toFixed(2)} |`);
+            }
             const ns = await calculateTime(browser, hosts.page.url);
             console.log(`\nOne Calculate: ${ns.toFixed(0)} ns (median of 7 batches of ${calls})`);
         } finally {
@@ -228,6 +278,7 @@ try {
 } finally {
     await hosts.page.close();
     await hosts.plain?.close();
+    await hosts.minimal?.close();
     removeFolder(work);
 }
 console.log(`\nSite: ${basename(site)}`);

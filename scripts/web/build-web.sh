@@ -38,20 +38,7 @@ find "$root/web" -maxdepth 1 -type f \( -name '*.html' -o -name '*.js' -o -name 
     -o -name '*.css' -o -name '*.svg' -o -name '*.png' -o -name '*.ico' \) ! -name '*.post.js' \
     -exec cp -t "$site/" {} +
 [[ -f $site/index.html ]] || { echo "FAIL: the page has no index.html" >&2; exit 1; }
-# The window's script as the browser loads it: page.js with every module it imports, the module's
-# script among them, in one file, since each file is a step more on the way to the start. The
-# modules it loads later, and wasm-start.js, which the page runs on its own, stay apart; the
-# bundled ones are left out of the site, but for the module's script, which the storage worker
-# loads too.
-# Its comments name each module by its path from the site, whatever folder the build ran in.
-(cd "$site" && esbuild page.js --bundle --format=esm --log-level=warning --charset=utf8 \
-    --external:./wasm-start.js --external:./storage.js --external:./listpanel.js \
-    --external:./offline.js --metafile="$build/page-bundle.json" --outfile="$build/page.js" >&2 &&
-    node -e 'for (const input of Object.keys(require(process.argv[1]).inputs)) console.log(input)' \
-        "$build/page-bundle.json" | while IFS= read -r input; do
-        [[ $input == quorvel.mjs ]] || rm "$input"
-    done)
-mv "$build/page.js" "$site/page.js"
+bash "$root/scripts/web/bundle-page.sh" "$site"
 # Last: the service worker's list holds every other file with its hash.
 bash "$root/scripts/web/offline-files.sh" "$site" "$root/build-web" >&2
 echo "$site"
