@@ -290,6 +290,9 @@ const requests = {
 self.onmessage = async ({ data }) => {
     const { id, request } = data;
     try {
+        // Only the requests above: a name such as 'constructor' is no request.
+        if (!Object.hasOwn(requests, request))
+            throw new Error(`No such request: ${request}`);
         const module = await quorvel;
         self.postMessage({ id, result: await requests[request](module, data) });
     } catch (error) {
