@@ -132,6 +132,20 @@ withBrowsers('the unit list', (browser) => {
         assert.deepEqual([...saved].sort(), expected.sort());
     });
 
+    it('answers its own requests only, not the names every object has', async () => {
+        const answers = await page.evaluate(() => Promise.all(
+            ['constructor', '__proto__', 'toString'].map((request) => new Promise((done) => {
+                const worker = new Worker('storage-worker.js', { type: 'module' });
+                worker.onmessage = ({ data }) => {
+                    worker.terminate();
+                    done({ request, ...data });
+                };
+                worker.postMessage({ id: 1, request });
+            }))));
+        for (const answer of answers)
+            assert.match(String(answer.error), /^Error: No such request: /, answer.request);
+    });
+
     it('keeps the list across a reload, and does not make it again once removed', async () => {
         await setList(page, lines(Knight));
         await page.reload();
