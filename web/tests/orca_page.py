@@ -34,13 +34,21 @@ log = OrcaLog(log_path)
 EXPLORE = os.environ.get("QUORVEL_ORCA_EXPLORE") == "1"
 
 
-def step(what, action, expected_parts, at_least=1):
-    """The action, and what Orca then says: every part must be in one of its texts."""
+def step(what, action, expected_parts, at_least=1, focus=None):
+    """The action, and what Orca then says: every part must be in one of its texts. With focus,
+    a (name, role) pair, the control with the focus must also have that name and role in the
+    accessibility tree: Orca 43 says a box's label, not the name a page may give it otherwise."""
     said = log.spoken_after(action, at_least)
     if EXPLORE:
         print(f"{what}: {said}", flush=True)
     for part in expected_parts:
         check(any(part in text for text in said), f"{what}: Orca said {said}, without {part!r}")
+    if focus is not None:
+        shown = document()
+        found = shown and pyatspi.findDescendant(shown, focused)
+        check(found and (found.name, found.getRole()) == focus,
+              f"{what}: the focus is on {found and (found.name, found.getRoleName())}, not on "
+              f"{focus[0]!r}, a {pyatspi.Atspi.role_get_name(focus[1])}")
     return said
 
 
@@ -102,7 +110,7 @@ firefox = subprocess.Popen(["firefox-esr", "--no-remote", "--profile", profile, 
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
     step("the page opens", lambda: wait_until(document, 90),
-         [TITLE, "Unit name", "entry"])
+         [TITLE, "Unit name", "entry"], focus=("Unit name", pyatspi.ROLE_ENTRY))
     page = document()
     check(page is not None, "Firefox shows no page")
     if page is None:
@@ -114,12 +122,14 @@ try:
     spins = ["Unit damage, lowest", "Unit damage, highest", "Attack skill", "Defense skill",
              "Hit points", "Quantity", "Enemy defense skill"]
     for name, figure in zip(spins, ["2", "3", "5", "5", "10", "20", "3"]):
-        step(f"Tab to {name}", keys("Tab"), [name, "spin button", "1"])
+        step(f"Tab to {name}", keys("Tab"), [name, "spin button", "1"],
+             focus=(name, pyatspi.ROLE_SPIN_BUTTON))
         log.spoken_after(typed(figure), 0)
     step("Up in the last figure", keys("Up"), ["4"])
     step("Down in the last figure", keys("Down"), ["3"])
 
-    step("Tab to Calculate", keys("Tab"), ["Calculate", "button"])
+    step("Tab to Calculate", keys("Tab"), ["Calculate", "button"],
+         focus=("Calculate", pyatspi.ROLE_PUSH_BUTTON))
     step("Space on Calculate", keys("space"), [RESULTS])
     step("Enter on Calculate", keys("Return"), [RESULTS])
     calculate = named(page, "Calculate", pyatspi.ROLE_PUSH_BUTTON)
@@ -136,14 +146,18 @@ try:
     # Firefox's action clicks as a pointer does, taking the focus to the button.
     step("Calculate pressed through its action", lambda: calculate.queryAction().doAction(0),
          [RESULTS])
-    step("Tab to Save", keys("Tab"), ["Save", "button"])
-    step("Tab to Quit", keys("Tab"), ["Quit", "button"])
+    step("Tab to Save", keys("Tab"), ["Save", "button"], focus=("Save", pyatspi.ROLE_PUSH_BUTTON))
+    step("Tab to Quit", keys("Tab"), ["Quit", "button"], focus=("Quit", pyatspi.ROLE_PUSH_BUTTON))
     read_only = SAID["read only"]
-    step("Tab to the total damage", keys("Tab"), ["Total damage", *read_only, "entry", "44-67"])
+    step("Tab to the total damage", keys("Tab"), ["Total damage", *read_only, "entry", "44-67"],
+         focus=("Total damage", pyatspi.ROLE_ENTRY))
     step("Tab to the coefficient", keys("Tab"),
-         ["Program coefficient", *read_only, "entry", "4.33333333333333"])
-    step("Tab to the memo", keys("Tab"), ["About the program coefficient", *read_only, "entry"])
-    step("Tab to About", keys("Tab"), ["About", "button"])
+         ["Program coefficient", *read_only, "entry", "4.33333333333333"],
+         focus=("Program coefficient", pyatspi.ROLE_ENTRY))
+    step("Tab to the memo", keys("Tab"), ["About the program coefficient", *read_only, "entry"],
+         focus=("About the program coefficient", pyatspi.ROLE_ENTRY))
+    step("Tab to About", keys("Tab"), ["About", "button"],
+         focus=("About", pyatspi.ROLE_PUSH_BUTTON))
     step("About opened", keys("Return"), ["About", "Program version 1.0.0 beta"])
     about = pyatspi.findDescendant(
         page, lambda o: o.getRole() == pyatspi.ROLE_DIALOG and o.name == "About")
