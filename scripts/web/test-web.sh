@@ -24,18 +24,8 @@ export QUORVEL_WEB_SITE=$site QUORVEL_WEB_MODULE_TESTS=$root/build-web/module/we
 # Last, Orca reading the page in a Firefox with a window on an X display: scripts/test.sh runs
 # this after the desktop's tests, Orca's among them, and orca-session.sh keeps any two Orca tests
 # of this machine apart.
-# What Orca 48 (Debian 13) says of the page differs from Orca 43's: it says no "read only", tells
-# nothing as About opens, and AT-SPI gives the page's objects no place on the screen. Until the
-# test knows those, it runs on Debian 12 alone, and says so elsewhere.
 files=("$@")
-if [[ ${#files[@]} -eq 0 ]]; then
-    files=("$root"/web/tests/*.test.mjs)
-    if (. /etc/os-release && ((${VERSION_ID:-0} <= 12))); then
-        files+=("$root/web/tests/orca_page.sh")
-    else
-        echo "=== orca_page.sh: not run: its expectations are Orca 43's (Debian 12), not Orca 48's"
-    fi
-fi
+[[ ${#files[@]} -gt 0 ]] || files=("$root"/web/tests/*.test.mjs "$root/web/tests/orca_page.sh")
 for file in "${files[@]}"; do
     echo "=== $(basename "$file")"
     run=(node --test "$file")

@@ -6,7 +6,9 @@ import subprocess
 import sys
 import time
 
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{")
+# Each utterance ends in its voice, or "None" where Orca gives it none (Orca 48 says the About
+# window's text so), which also ends a text that holds a quote.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(?:\{|None$)", re.MULTILINE)
 # What Orca logs once it listens: Orca 43 (Debian 12), then Orca 48 (Debian 13).
 STARTED = ("Startup complete", "ORCA: Starting Atspi main event loop")
 
