@@ -1,4 +1,5 @@
 #include "formrules.h"
+#include "windowtexts.h"
 
 #include <algorithm>
 
@@ -125,6 +126,26 @@ std::u16string ErrorBoxText(std::u16string_view message)
     if (!shown.empty() && shown.back() > u'.')
         shown += u'.';
     return shown;
+}
+
+namespace {
+
+// A label's text, which is ASCII, without the spaces the window's layout puts at its ends.
+std::u16string LabelText(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    text = first == std::string_view::npos ? std::string_view() : text.substr(first);
+    text = text.substr(0, text.find_last_not_of(' ') + 1);
+    return std::u16string(text.begin(), text.end());
+}
+
+} // namespace
+
+std::u16string ResultsAnnouncement(std::u16string_view totalDamageText,
+                                   std::u16string_view coefficientText)
+{
+    return LabelText(Form1Text::Label10) + u' ' + std::u16string(totalDamageText) + u", " +
+           LabelText(Form1Text::Label11) + u' ' + std::u16string(coefficientText);
 }
 
 std::u16string AsciiLowerCase(std::u16string_view text)

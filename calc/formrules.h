@@ -1,7 +1,8 @@
 // The main window's rules that belong to no widget: what a spin box's text reads as and what the
 // box holds after the focus leaves it or an arrow steps it, which text may enter a box, the error
-// box's texts and the decimal separator. The desktop window and the browser page both call them.
-// Texts are UTF-16, as Qt's strings and JavaScript's are; a lone surrogate is a code unit too.
+// box's texts, what a screen reader is told of the results and the decimal separator. The desktop
+// window and the browser page both call them. Texts are UTF-16, as Qt's strings and JavaScript's
+// are; a lone surrogate is a code unit too.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,11 @@ bool NameAccepts(std::u16string_view text);
 
 // The error box's text: the message, with a "." when its last character sorts after ".".
 std::u16string ErrorBoxText(std::u16string_view message);
+
+// What a screen reader is told once Calculate has shown the results: each result after its
+// label's text, as the window shows both.
+std::u16string ResultsAnnouncement(std::u16string_view totalDamageText,
+                                   std::u16string_view coefficientText);
 
 // ASCII's capitals in lower case, every other character kept.
 std::u16string AsciiLowerCase(std::u16string_view text);

@@ -6,6 +6,7 @@
 #include "decimalseparator.h"
 #include "errorbox.h"
 #include "faces.h"
+#include "formrules.h"
 #include "lineedit.h"
 #include "notice.h"
 #include "spinedit.h"
@@ -166,8 +167,8 @@ void TForm1::Button2Click()
         const TCalcResult result = Calculate(figures, Separator);
         ShowResult(Edit2, FromSystemBytes(result.TotalDamageText));
         ShowResult(Edit3, FromSystemBytes(result.CoefficientText));
-        ResultNotice->Announce(Label10->text().trimmed() + ' ' + Edit2->text() + ", " +
-                               Label11->text().trimmed() + ' ' + Edit3->text());
+        ResultNotice->Announce(QString::fromStdU16String(
+            ResultsAnnouncement(Edit2->text().toStdU16String(), Edit3->text().toStdU16String())));
     });
 }
 

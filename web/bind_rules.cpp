@@ -45,6 +45,9 @@ EMSCRIPTEN_BINDINGS(quorvel_rules)
                  return SpinAcceptsKey(text, Separator(separator));
              }));
     function("NameAccepts", optional_override([](String text) { return NameAccepts(text); }));
+    function("ResultsAnnouncement", optional_override([](String total, String coefficient) {
+                 return ResultsAnnouncement(total, coefficient);
+             }));
     function("ErrorBoxText",
              optional_override([](String message) { return ErrorBoxText(message); }));
     function("ErrorBoxCaption",

@@ -106,8 +106,7 @@ function Start(module)
         }, DecimalSeparator(module));
         ShowResult($('Edit2'), result.TotalDamageText);
         ShowResult($('Edit3'), result.CoefficientText);
-        Announce(`${texts.Label10.trim()} ${result.TotalDamageText}, ` +
-                 `${texts.Label11.trim()} ${result.CoefficientText}`);
+        Announce(module.ResultsAnnouncement(result.TotalDamageText, result.CoefficientText));
     });
 
     $('Button3').addEventListener('click', async () => {

@@ -321,6 +321,14 @@ TEST(ErrorBoxText, AddsAPeriodAfterACharacterThatSortsAfterIt)
     }
 }
 
+TEST(ResultsAnnouncement, NamesEachResultByItsLabel)
+{
+    EXPECT_EQ(Shown(ResultsAnnouncement(u"44-67", u"4.33333333333333")),
+              Shown(u"Total damage 44-67, Program coefficient 4.33333333333333"));
+    EXPECT_EQ(Shown(ResultsAnnouncement(u"9999-999900", u"9,91501416430595")),
+              Shown(u"Total damage 9999-999900, Program coefficient 9,91501416430595"));
+}
+
 TEST(ApplicationTitle, IsTheFileNameToItsFirstDotWithTheFirstCharacterKept)
 {
     const TTextCase cases[] = {
