@@ -26,6 +26,7 @@ constexpr TErrorName ErrorNames[] = {
     {"NotAllowedError", 5},                 // the player did not allow the file to be written
     {"InvalidStateError", 6},               // ERROR_INVALID_HANDLE: the handle is closed
     {"NoModificationAllowedError", 32},     // ERROR_SHARING_VIOLATION: another handle is open
+    {"TimeoutError", 32},                   // another tab holds the list longer than Save waits
     {"QuotaExceededError", 112},            // ERROR_DISK_FULL: the origin's quota is used up
     {"NS_ERROR_FILE_NO_DEVICE_SPACE", 112}, // Firefox's own name for it, from a handle's cut
 };

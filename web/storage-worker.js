@@ -6,6 +6,10 @@ import createQuorvel from './quorvel.mjs';
 
 const ListName = 'units.qvl';
 const LockName = 'quorvel units.qvl';
+// Another tab's save takes a moment; a tab that holds the list longer (stopped in a debugger, a
+// replace of a huge list) makes this one fail as a file locked by another program does on the
+// desktop, rather than wait with no word.
+const LockWaitMs = 10000;
 const quorvel = createQuorvel();
 
 function settingsDatabase() {
@@ -213,7 +217,8 @@ async function withList(module, action) {
     try {
         if (!self.navigator.locks)
             throw new DOMException('This browser has no locks for the page', 'SecurityError');
-        return await self.navigator.locks.request(LockName, action);
+        return await self.navigator.locks.request(
+            LockName, { signal: AbortSignal.timeout(LockWaitMs) }, action);
     } catch (error) {
         return module.FileErrorMessage(error.name);
     }

@@ -132,6 +132,27 @@ withBrowsers('the unit list', (browser) => {
         assert.deepEqual([...saved].sort(), expected.sort());
     });
 
+    it('fails with "I/O error 32" while another tab keeps the list, and saves after', async () => {
+        await setList(page, bytes(''));
+        const other = await browser.open();
+        await other.evaluate(() => {
+            globalThis.release = new Promise((done) => {
+                globalThis.letGo = done;
+            });
+            return new Promise((held) => navigator.locks.request('quorvel units.qvl', () => {
+                held();
+                return globalThis.release;
+            }));
+        });
+        const started = Date.now();
+        assert.equal(await saveUnit(page, 'Knight', '4.33333333333333'), 'I/O error 32');
+        assert.ok(Date.now() - started >= 9000, `failed after ${Date.now() - started} ms`);
+        await other.evaluate(() => globalThis.letGo());
+        assert.equal(await saveUnit(page, 'Knight', '4.33333333333333'), '');
+        assert.deepEqual(await listBytes(page), bytes(`${Knight}\r\n`));
+        await other.close();
+    });
+
     it('answers its own requests only, not the names every object has', async () => {
         const answers = await page.evaluate(() => Promise.all(
             ['constructor', '__proto__', 'toString'].map((request) => new Promise((done) => {
