@@ -51,6 +51,8 @@ async function standInSite(browser, url)
                       .replace(/<script [^>]*src="wasm-start.js"[^>]*><\/script>\n/, '')
                       .replace(/<link rel="preload" [^>]*>\n/g, ''));
     execFileSync('bash', [join(root, 'scripts/web/bundle-page.sh'), folder]);
+    // The storage worker loads the stand-in too.
+    cpSync(join(here, 'plain-module.js'), join(folder, 'plain-module.js'));
     execFileSync('bash', [join(root, 'scripts/web/offline-files.sh'), folder,
                           join(root, 'build-web')], {stdio: ['ignore', 'ignore', 'inherit']});
     return folder;
