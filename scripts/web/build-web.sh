@@ -18,7 +18,7 @@ site=$(realpath -m "${1:-$root/build-web/site}")
 build=$root/build-web/module
 prefix=$root/build-web/wasm-prefix
 
-apt_install_missing esbuild
+apt_install_missing esbuild >&2
 wasm_dependencies "$prefix" >&2
 # The tests run under the machine's node as it stands: emcmake's own emulator adds a switch for
 # threads that Node 20 and later refuse. The same bytes from every build, whatever folder it ran
