@@ -13,8 +13,20 @@ import {ActivateWindow, CentreInViewport, ManageWindow, MoveByCaption} from './w
 const $ = id => document.getElementById(id);
 
 // The unit list's storage, loaded once the window is ready, so that the window need not wait for
-// it.
+// it. A load that failed (the network gone before it came) is tried again by the next Save, under
+// another address: a browser may keep a module's failure for the page's life (Firefox does).
 let storage;
+let storageLoads = 0;
+
+function Storage()
+{
+    storage ??= import(storageLoads++ ? `./storage.js?retry=${storageLoads}` : './storage.js')
+                    .catch(error => {
+                        storage = undefined;
+                        throw error;
+                    });
+    return storage;
+}
 
 let separator;
 
@@ -116,7 +128,7 @@ function Start(module)
         const coefficient = $('Edit3').value;
         let message;
         try {
-            message = await (await storage).saveUnit(name, coefficient);
+            message = await (await Storage()).saveUnit(name, coefficient);
         } catch (error) {
             message = String(error && error.message ? error.message : error);
         }
@@ -154,7 +166,7 @@ function Start(module)
     name.focus();
     name.select();
     (window.requestIdleCallback ?? setTimeout)(() => DecimalSeparator(module));
-    storage = import('./storage.js');
+    Storage().catch(() => {});
 }
 
 // The program ends with its main window: the browser closes the page where it lets a page close
