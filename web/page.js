@@ -184,9 +184,12 @@ function Quit(frame, about)
     document.title = 'Quorvel info has ended';
     const ended = $('Ended');
     ended.hidden = false;
+    // Nothing else stays in sight, as no other part of the page takes input any more.
     for (const other of document.body.children)
-        if (other !== ended)
+        if (other !== ended) {
             other.inert = true;
+            other.hidden = true;
+        }
 }
 
 // The module over the code wasm-start.js has compiled.

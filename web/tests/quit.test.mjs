@@ -17,6 +17,10 @@ function Ended(page)
             Ended: !ended.hidden && ended.textContent,
             Main: !document.getElementById('Form1Frame').hidden,
             About: !document.getElementById('Form2Frame').hidden,
+            // Anything else the page shows, the unit list's panel among them.
+            Shown: [...document.body.children]
+                       .filter(other => other !== ended && other.checkVisibility())
+                       .map(other => other.id),
             Focused: document.activeElement === document.body || !document.activeElement,
             Usable: [...document.querySelectorAll('input, button, textarea')]
                         .filter(control => !control.closest('[inert]')).map(control => control.id),
@@ -34,10 +38,11 @@ withBrowsers('Quit', context => {
             await page.goto(new URL('?again', context.url).href);
             await page.waitForFunction(() => !document.getElementById('Form1Frame').inert);
             assert.ok(await page.evaluate(() => history.length) >= 2);
+            await page.waitForSelector('#UnitList');
             await ClickAt(page, 'Button4');
             await ClickAt(page, id);
             assert.deepEqual(await Ended(page), {Ended: EndedText, Main: false, About: false,
-                                                 Focused: true, Usable: []});
+                                                 Shown: [], Focused: true, Usable: []});
             assert.equal(await page.title(), 'Quorvel info has ended');
             // Keys and clicks reach nothing.
             await page.keyboard.type('12');
