@@ -12,7 +12,17 @@ async function Bytes()
 }
 
 // A host that sends the code with another type than application/wasm refuses the compile as it
-// streams: it is then compiled from its bytes.
-export const CompiledCode =
-    WebAssembly.compileStreaming(fetch(url, {credentials: 'same-origin'}))
-        .catch(() => Bytes().then(bytes => WebAssembly.compile(bytes)));
+// streams: it is then compiled from its bytes. Any failure, a browser with no WebAssembly among
+// them, is the promise's, which the page shows; a throw here would stop the page's scripts.
+async function Compiled()
+{
+    if (typeof WebAssembly !== 'object')
+        throw new Error('this browser runs no WebAssembly');
+    try {
+        return await WebAssembly.compileStreaming(fetch(url, {credentials: 'same-origin'}));
+    } catch {
+        return WebAssembly.compile(await Bytes());
+    }
+}
+
+export const CompiledCode = Compiled();

@@ -7,7 +7,7 @@
 // (plain-module.js), built and served as the page is, which leaves the WebAssembly's own cost as
 // the difference; and a minimal page, the window with a single script (plain-page.js).
 import {execFileSync} from 'node:child_process';
-import {cpSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {cpSync, mkdirSync, readdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {basename, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {brotliCompressSync, constants, gzipSync} from 'node:zlib';
@@ -20,9 +20,10 @@ const here = fileURLToPath(new URL('.', import.meta.url));
 const root = join(here, '..', '..');
 const work = scratch('quorvel-bench-');
 
-// The page with no WebAssembly: the site with the page's scripts as in web/, the module replaced
-// by plain-module.js with the windows' texts the module gives, then bundled and listed for the
-// service worker as the build does.
+// The page with no WebAssembly: the site with the page's scripts as in web/, the window's module
+// replaced by plain-module.js with the windows' texts the module gives, then bundled and listed
+// for the service worker as the build does. The storage worker, which starts only once the window
+// has, keeps the real module, so that the list's panel and Save work there as on the page.
 async function standInSite(browser, url)
 {
     const page = await browser.newPage();
@@ -45,17 +46,38 @@ async function standInSite(browser, url)
                       `const texts = ${JSON.stringify(texts)};\n` +
                       'export default () => Promise.resolve(StandIn(texts));\n');
     writeFileSync(join(folder, 'wasm-start.js'), 'export const CompiledCode = null;\n');
-    rmSync(join(folder, 'quorvel.wasm'));
     writeFileSync(join(folder, 'index.html'),
                   readFileSync(join(site, 'index.html'), 'utf8')
                       .replace(/<script [^>]*src="wasm-start.js"[^>]*><\/script>\n/, '')
                       .replace(/<link rel="preload" [^>]*>\n/g, ''));
     execFileSync('bash', [join(root, 'scripts/web/bundle-page.sh'), folder]);
-    // The storage worker loads the stand-in too.
-    cpSync(join(here, 'plain-module.js'), join(folder, 'plain-module.js'));
+    // The bundle holds the stand-in, and the bundling took plain-module.js out of the folder.
+    cpSync(join(site, 'quorvel.mjs'), join(folder, 'quorvel.mjs'));
     execFileSync('bash', [join(root, 'scripts/web/offline-files.sh'), folder,
                           join(root, 'build-web')], {stdio: ['ignore', 'ignore', 'inherit']});
     return folder;
+}
+
+// A yardstick that fails is fast or slow for the wrong reason: the page there must start, and
+// its list's panel be ready for Save, with no error.
+async function checkStarts(browser, url, what)
+{
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', error => errors.push(error.message));
+    page.on('requestfailed', request => errors.push(`${request.url()} failed`));
+    page.on('response', response => {
+        if (!response.ok())
+            errors.push(`${response.url()}: ${response.status()}`);
+    });
+    await page.goto(url);
+    await page.waitForFunction(() => !document.getElementById('Form1Frame').inert);
+    const ready = await page.evaluate(() => import('./storage.js')
+                                                .then(storage => storage.listReady)
+                                                .catch(error => error.message));
+    await page.close();
+    if (ready !== '' || errors.length)
+        throw new Error(`${what} does not work: ${[ready, ...errors].filter(Boolean).join('; ')}`);
 }
 
 // The minimal page: the window as the page shows it once started, its markup with its texts, and
@@ -217,6 +239,7 @@ try {
         try {
             // The plain pages made once, from the first browser's page.
             hosts.plain ??= await serve(await standInSite(browser, hosts.page.url));
+            await checkStarts(browser, hosts.plain.url, 'the page with no WebAssembly');
             hosts.minimal ??= await serve(await minimalSite(browser, hosts.page.url));
             const version = await browser.version();
             console.log(`\n## ${name} (${version})`);
