@@ -102,11 +102,19 @@ async function pinnedBuild(clientId)
     return pins.get(clientId);
 }
 
-// At once for this worker's own answers; the stored pin, for a worker started later, follows.
+// At once for this worker's own answers, and stored for a worker started later.
 async function pin(clientId, build)
 {
     pins.set(clientId, build);
     await (await openCache(pinCache)).put(keyOf(`pin/${clientId}`), new Response(build));
+}
+
+// Only the worker in charge drops caches, and none while a newer one is on its way: that one
+// fills its build's cache before it takes over, when no page is pinned to it yet.
+function inCharge()
+{
+    const {installing, waiting, active} = self.registration;
+    return !installing && !waiting && (!self.serviceWorker || active === self.serviceWorker);
 }
 
 // Drops the caches of builds that no open page or worker was started from, and their pins.
@@ -128,7 +136,7 @@ async function dropUnused(opening)
         }
     }
     for (const name of await caches.keys())
-        if (name.startsWith('quorvel-') && !keep.has(name))
+        if (name.startsWith('quorvel-') && !keep.has(name) && inCharge())
             await deleteCache(name);
 }
 
@@ -148,8 +156,8 @@ self.addEventListener('activate', (event) => {
     );
 });
 
-// The answer to a request for path of this build's, and the pin of the page or worker it opens,
-// stored while the answer goes out.
+// The answer to a request for path of this build's, once the page or worker it opens is pinned
+// to it.
 async function answer(event, path)
 {
     const {request} = event;
@@ -159,9 +167,12 @@ async function answer(event, path)
         build = (await pinnedBuild(event.clientId)) ?? version;
     const pinned = event.resultingClientId ? pin(event.resultingClientId, build) : undefined;
     const key = keyOf(path);
-    const cached = (await (await openCache(cachePrefix + build)).match(key)) ??
-                   (await (await openCache(ownCache)).match(key));
-    return {response: cached ?? fetch(request), pinned};
+    const lookup = (async () => (await (await openCache(cachePrefix + build)).match(key)) ??
+                                (await (await openCache(ownCache)).match(key)))();
+    // The answer goes once the pin is stored too: a newer worker taking over between the two
+    // would find the page or worker it opens pinned to no build, and give it its own.
+    const [cached] = await Promise.all([lookup, pinned]);
+    return cached ?? fetch(request);
 }
 
 self.addEventListener('fetch', (event) => {
@@ -172,10 +183,8 @@ self.addEventListener('fetch', (event) => {
     if (path === null || !Object.hasOwn(files, path))
         return;
     const answered = answer(event, path);
-    event.respondWith(answered.then(({response}) => response));
-    // Once the page opened now has its pin stored, which the drop must see to keep.
-    event.waitUntil(answered.then(({pinned}) => pinned).then(() => {
-        if (event.request.mode === 'navigate')
-            return dropUnused(event.resultingClientId);
-    }));
+    event.respondWith(answered);
+    // Once the page opened now has its pin, which the drop must see to keep.
+    if (event.request.mode === 'navigate')
+        event.waitUntil(answered.then(() => dropUnused(event.resultingClientId)));
 });

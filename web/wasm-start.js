@@ -3,25 +3,22 @@
 // then only instantiates what it gives.
 const url = new URL('quorvel.wasm', import.meta.url);
 
-async function Bytes()
-{
-    const response = await fetch(url, {credentials: 'same-origin'});
-    if (!response.ok)
-        throw new Error(`${url.pathname}: ${response.status} ${response.statusText}`);
-    return response.arrayBuffer();
-}
-
 // A host that sends the code with another type than application/wasm refuses the compile as it
-// streams: it is then compiled from its bytes. Any failure, a browser with no WebAssembly among
-// them, is the promise's, which the page shows; a throw here would stop the page's scripts.
+// streams: it is then compiled from its bytes, a copy of the same answer's, downloaded once. Any
+// failure, a browser with no WebAssembly among them, is the promise's, which the page shows; a
+// throw here would stop the page's scripts.
 async function Compiled()
 {
     if (typeof WebAssembly !== 'object')
         throw new Error('this browser runs no WebAssembly');
+    const response = await fetch(url, {credentials: 'same-origin'});
+    if (!response.ok)
+        throw new Error(`${url.pathname}: ${response.status} ${response.statusText}`);
+    const copy = response.clone();
     try {
-        return await WebAssembly.compileStreaming(fetch(url, {credentials: 'same-origin'}));
+        return await WebAssembly.compileStreaming(response);
     } catch {
-        return WebAssembly.compile(await Bytes());
+        return WebAssembly.compile(await copy.arrayBuffer());
     }
 }
 
