@@ -184,12 +184,17 @@ function Quit(frame, about)
     document.title = 'Quorvel info has ended';
     const ended = $('Ended');
     ended.hidden = false;
-    // Nothing else stays in sight, as no other part of the page takes input any more.
-    for (const other of document.body.children)
-        if (other !== ended) {
+    // Nothing else stays in sight, as no other part of the page takes input any more: the unit
+    // list's panel neither, should it come only now.
+    const putAway = other => {
+        if (other !== ended && other instanceof HTMLElement) {
             other.inert = true;
             other.hidden = true;
         }
+    };
+    [...document.body.children].forEach(putAway);
+    new MutationObserver(changes => changes.forEach(({addedNodes}) => addedNodes.forEach(putAway)))
+        .observe(document.body, {childList: true});
 }
 
 // The module over the code wasm-start.js has compiled.

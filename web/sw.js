@@ -165,7 +165,10 @@ async function answer(event, path)
     let build = version;
     if (request.mode !== 'navigate')
         build = (await pinnedBuild(event.clientId)) ?? version;
-    const pinned = event.resultingClientId ? pin(event.resultingClientId, build) : undefined;
+    // A pin that cannot be stored (no room left on the device) holds for this worker's answers
+    // still: the page opens, and says so when it saves.
+    const pinned = event.resultingClientId ? pin(event.resultingClientId, build).catch(() => {})
+                                           : undefined;
     const key = keyOf(path);
     const lookup = (async () => (await (await openCache(cachePrefix + build)).match(key)) ??
                                 (await (await openCache(ownCache)).match(key)))();

@@ -254,6 +254,23 @@ for (const name of browserNames) {
             await Promise.all([older.close(), newer.close()]);
         });
 
+        // Chromium alone lets a test set an origin's quota.
+        if (name === 'chromium')
+            test('a page visited once opens with the device\'s storage full', async () => {
+                const site = await host(siteFolder);
+                const page = await openPage(browser, site.url);
+                await keptBy(page, siteFolder);
+                const {usage} = await page.evaluate(() => navigator.storage.estimate());
+                const session = await page.createCDPSession();
+                await session.send('Storage.overrideQuotaForOrigin',
+                                   {origin: new URL(site.url).origin, quotaSize: usage});
+                await page.reload();
+                const [totalDamage] = await calculate(page);
+                assert.match(totalDamage, /^\d+-\d+$/);
+                assert.deepEqual(page.errors, []);
+                await page.close();
+            });
+
         test('the manifest names the program, its icons and a window of its own', async () => {
             const page = await openPage(browser, (await host(siteFolder)).url);
             const manifest = await page.evaluate(async () => {

@@ -3,9 +3,11 @@
 // takes no more input, and the About window goes with the main window.
 
 import assert from 'node:assert/strict';
-import {test} from 'node:test';
+import {cpSync, readFileSync, writeFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {after, test} from 'node:test';
 
-import {withBrowsers} from './browsers.mjs';
+import {removeFolder, scratch, siteFolder, withBrowsers} from './browsers.mjs';
 import {Beeps, ClickAt, OpenPage} from './window.mjs';
 
 // What the page shows and takes once the program has ended.
@@ -29,6 +31,15 @@ function Ended(page)
 }
 
 const EndedText = 'Quorvel info has ended. Reload the page to start it again.';
+
+// The site with the unit list's panel coming 3 s after the window, as over a slow network, so
+// that the player can quit before it is there.
+const slowSite = scratch('quorvel-slow-panel-');
+cpSync(siteFolder, slowSite, {recursive: true});
+writeFileSync(join(slowSite, 'listpanel.js'),
+              'await new Promise(done => setTimeout(done, 3000));\n' +
+                  readFileSync(join(siteFolder, 'listpanel.js'), 'utf8'));
+after(() => removeFolder(slowSite));
 
 withBrowsers('Quit', context => {
     for (const [how, id] of [['Quit', 'Button1'], ['the caption\'s close button', 'Form1Close']]) {
@@ -72,4 +83,16 @@ withBrowsers('Quit', context => {
             await opener.close();
         });
     }
-});
+
+    test('Quit before the unit list\'s panel has come: the panel never shows', async () => {
+        const page = await OpenPage(context);
+        await page.goto(new URL('slow/?again', context.url).href);
+        await page.waitForFunction(() => !document.getElementById('Form1Frame').inert);
+        assert.equal(await page.$('#UnitList'), null);
+        await ClickAt(page, 'Button1');
+        await page.waitForSelector('#UnitList', {timeout: 10000});
+        assert.deepEqual(await Ended(page), {Ended: EndedText, Main: false, About: false,
+                                             Shown: [], Focused: true, Usable: []});
+        await page.close();
+    });
+}, {extra: {'/slow/': slowSite}});
