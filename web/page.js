@@ -20,11 +20,15 @@ let storageLoads = 0;
 
 function Storage()
 {
-    storage ??= import(storageLoads++ ? `./storage.js?retry=${storageLoads}` : './storage.js')
-                    .catch(error => {
-                        storage = undefined;
-                        throw error;
-                    });
+    if (!storage) {
+        // The address in a variable: a bundler takes an address written in the import for files
+        // of its own to find, and finds none for the query.
+        const address = storageLoads++ ? `./storage.js?retry=${storageLoads}` : './storage.js';
+        storage = import(address).catch(error => {
+            storage = undefined;
+            throw error;
+        });
+    }
     return storage;
 }
 
